@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds SptComm and runs every test: the plain build, then the same tests under
+# AddressSanitizer with UndefinedBehaviorSanitizer, then under ThreadSanitizer.
+# Usage: scripts/test.sh [preset ...]   (default: default asan tsan)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+
+presets=("$@")
+if ((${#presets[@]} == 0)); then
+    presets=(default asan tsan)
+fi
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+
+for preset in "${presets[@]}"; do
+    echo "=== ${preset}: configure and build"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+    echo "=== ${preset}: test"
+    ctest --preset "$preset"
+done

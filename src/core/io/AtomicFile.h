@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace core::io {
+
+// Outcome of a file operation: ok, or the reason in words for the operator.
+struct FileResult {
+    bool ok = false;
+    std::string error;
+
+    static FileResult success() { return {true, {}}; }
+    static FileResult failure(std::string reason) { return {false, std::move(reason)}; }
+};
+
+// Replaces `path` with `bytes` so that a crash or a full disk never leaves a
+// half-written file: the bytes go to a temporary file beside it, are flushed to
+// the disk, and only then renamed over the old file.
+FileResult writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// Reads a whole file, refusing anything larger than `maxBytes` so that a wrong
+// file chosen by mistake cannot exhaust memory.
+FileResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes, std::vector<uint8_t>& bytes);
+
+} // namespace core::io
