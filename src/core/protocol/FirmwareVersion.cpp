@@ -5,7 +5,9 @@ namespace core::protocol {
 namespace {
 // The digit character of a byte; bytes above 9 compare above every digit, as
 // their characters would.
-int digitCharacter(int value) { return '0' + value; }
+int digitCharacter(int value) {
+    return '0' + value;
+}
 } // namespace
 
 std::string FirmwareVersion::text() const {

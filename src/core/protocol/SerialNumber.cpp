@@ -53,6 +53,8 @@ std::string modelText(int model) {
     return model == 4 ? "3+" : std::to_string(model);
 }
 
-std::string modelName(int model) { return "Talvo" + modelText(model); }
+std::string modelName(int model) {
+    return "Talvo" + modelText(model);
+}
 
 } // namespace core::protocol

@@ -1,5 +1,5 @@
-#include "core/protocol/FirmwareVersion.h"
 #include "core/protocol/SerialNumber.h"
+#include "core/protocol/FirmwareVersion.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@ TEST(SerialNumber, DecodesPackedDigitsAndModel) {
         const char* model;
     };
     const Case cases[] = {
-        {{0x12, 0x34, 0x56}, 123456, "123456", "1"}, {{0x65, 0x43, 0x21}, 654321, "654321", "3"},
+        {{0x12, 0x34, 0x56}, 123456, "123456", "1"},  {{0x65, 0x43, 0x21}, 654321, "654321", "3"},
         {{0x70, 0x00, 0x00}, 700000, "700000", "3+"}, {{0x29, 0x99, 0x99}, 299999, "299999", "1"},
-        {{0x30, 0x00, 0x00}, 300000, "300000", "2"}, {{0x00, 0x00, 0x00}, 0, "000000", "1"},
+        {{0x30, 0x00, 0x00}, 300000, "300000", "2"},  {{0x00, 0x00, 0x00}, 0, "000000", "1"},
         {{0x12, 0x3A, 0x56}, 123, "123A56", "1"},
     };
     for (const auto& c : cases) {
