@@ -22,7 +22,7 @@ std::optional<IdentityPage> IdentityPage::fromBytes(std::span<const uint8_t> dat
     return page;
 }
 
-std::span<const uint8_t, 3> IdentityPage::serialBytes() const {
+std::span<const uint8_t, 3> IdentityPage::serialBytes() const& {
     return std::span<const uint8_t, SETTINGS_IMAGE_SIZE>(bytes).subspan<IDENTITY_SERIAL, 3>();
 }
 

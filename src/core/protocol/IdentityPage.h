@@ -28,7 +28,8 @@ struct IdentityPage {
 
     uint8_t address() const { return bytes[0]; }
 
-    std::span<const uint8_t, 3> serialBytes() const;
+    std::span<const uint8_t, 3> serialBytes() const&;
+    std::span<const uint8_t, 3> serialBytes() const&& = delete;
     // 0 means the serial number is not known.
     uint32_t serialNumber() const;
     // "%06X" of the packed digits.

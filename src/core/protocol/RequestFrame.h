@@ -22,10 +22,12 @@ struct RequestFrame {
     uint16_t holdId = 0;
     uint16_t holdMs = 0;
 
-    // The requestLength bytes of the frame, the two placeholders included.
-    std::span<const uint8_t> bytes() const {
+    // The requestLength bytes of the frame, the two placeholders included. Not
+    // offered on a temporary, whose bytes would be gone before they are used.
+    std::span<const uint8_t> bytes() const& {
         return std::span<const uint8_t>(buffer).first(static_cast<std::size_t>(requestLength));
     }
+    std::span<const uint8_t> bytes() const&& = delete;
 };
 
 // Puts the request into a message for the link: the frame into txBuffer and the

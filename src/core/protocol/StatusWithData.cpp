@@ -14,7 +14,7 @@ std::optional<StatusWithData> StatusWithData::fromBytes(std::span<const uint8_t>
     return record;
 }
 
-std::span<const uint8_t, SPECTRUM_BINS> StatusWithData::spectrumBytes() const {
+std::span<const uint8_t, SPECTRUM_BINS> StatusWithData::spectrumBytes() const& {
     return std::span<const uint8_t, SIGNAL_DATA_SIZE>(buffer_).subspan<DATA_SPECTRUM, SPECTRUM_BINS>();
 }
 
@@ -31,12 +31,12 @@ StatusRecord StatusWithData::status() const {
     return record;
 }
 
-std::span<const uint8_t, DATA_FILE_RECORD_SIZE> StatusWithData::fileRecordBytes() const {
+std::span<const uint8_t, DATA_FILE_RECORD_SIZE> StatusWithData::fileRecordBytes() const& {
     return std::span<const uint8_t, SIGNAL_DATA_SIZE>(buffer_)
         .subspan<DATA_FILE_RECORD, DATA_FILE_RECORD_SIZE>();
 }
 
-std::span<const uint8_t> StatusWithData::signalSamples() const {
+std::span<const uint8_t> StatusWithData::signalSamples() const& {
     if (!hasSignalData()) {
         return {};
     }

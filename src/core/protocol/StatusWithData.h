@@ -30,7 +30,10 @@ public:
     static std::optional<StatusWithData> fromBytes(std::span<const uint8_t> data);
 
     // All 192 or 450 bytes as received.
-    std::span<const uint8_t> bytes() const { return std::span<const uint8_t>(buffer_).first(size_); }
+    // The views below are not offered on a temporary, whose bytes would be gone
+    // before they are used.
+    std::span<const uint8_t> bytes() const& { return std::span<const uint8_t>(buffer_).first(size_); }
+    std::span<const uint8_t> bytes() const&& = delete;
     bool hasSignalData() const { return size_ == SIGNAL_DATA_SIZE; }
 
     // The file index of the request this answers.
@@ -39,16 +42,19 @@ public:
     bool fileIsActive() const { return fileIndex() == status().activeFile(); }
 
     // 128 bins of 2 Hz, one signed dB byte each.
-    std::span<const uint8_t, SPECTRUM_BINS> spectrumBytes() const;
+    std::span<const uint8_t, SPECTRUM_BINS> spectrumBytes() const&;
+    std::span<const uint8_t, SPECTRUM_BINS> spectrumBytes() const&& = delete;
     std::array<int8_t, SPECTRUM_BINS> spectrumDb() const;
 
     StatusRecord status() const;
 
     // The FileRecord of the requested file.
-    std::span<const uint8_t, DATA_FILE_RECORD_SIZE> fileRecordBytes() const;
+    std::span<const uint8_t, DATA_FILE_RECORD_SIZE> fileRecordBytes() const&;
+    std::span<const uint8_t, DATA_FILE_RECORD_SIZE> fileRecordBytes() const&& = delete;
 
     // The 256 flame signal samples of a 450-byte reply; empty for 192 bytes.
-    std::span<const uint8_t> signalSamples() const;
+    std::span<const uint8_t> signalSamples() const&;
+    std::span<const uint8_t> signalSamples() const&& = delete;
 
 private:
     std::array<uint8_t, SIGNAL_DATA_SIZE> buffer_{};

@@ -175,13 +175,15 @@ TEST(CommandSet, AssignmentSubCodeStaysWithItsOwner) {
 
 TEST(CommandSet, WriteNameZeroPadsAndCutsTheName) {
     const CommandSet set;
-    const auto shortName = set.writeName(3, "Burner 1").bytes();
+    const RequestFrame shortFrame = set.writeName(3, "Burner 1");
+    const auto shortName = shortFrame.bytes();
     EXPECT_EQ(std::string(shortName.begin() + 3, shortName.begin() + 11), "Burner 1");
     EXPECT_TRUE(
         std::all_of(shortName.begin() + 11, shortName.begin() + 131, [](uint8_t b) { return b == 0; }));
 
     const std::string longName(200, 'x');
-    const auto cut = set.writeName(3, longName).bytes();
+    const RequestFrame longFrame = set.writeName(3, longName);
+    const auto cut = longFrame.bytes();
     ASSERT_EQ(cut.size(), 133u);
     EXPECT_TRUE(std::all_of(cut.begin() + 3, cut.begin() + 131, [](uint8_t b) { return b == 'x'; }));
     EXPECT_EQ(cut[131], CRC_PLACEHOLDER);
@@ -195,7 +197,8 @@ TEST(CommandSet, WritesCarryTheImagesBack) {
     std::array<uint8_t, ACTIVE_FILE_BLOCK_SIZE> block{};
     std::iota(block.begin(), block.end(), uint8_t{100});
     block[3] = 2;
-    const auto file = set.writeFile(9, block).bytes();
+    const RequestFrame fileFrame = set.writeFile(9, block);
+    const auto file = fileFrame.bytes();
     ASSERT_EQ(file.size(), ACTIVE_FILE_BLOCK_SIZE);
     EXPECT_EQ(toVector(file.first(4)), (std::vector<uint8_t>{9, 0x43, 0x01, 2}));
     EXPECT_TRUE(std::equal(block.begin() + 4, block.begin() + 26, file.begin() + 4));
@@ -204,7 +207,8 @@ TEST(CommandSet, WritesCarryTheImagesBack) {
 
     std::array<uint8_t, SETTINGS_IMAGE_SIZE> page{};
     std::iota(page.begin(), page.end(), uint8_t{0});
-    const auto config = set.writeConfigPage(9, page, 0x8000).bytes();
+    const RequestFrame configFrame = set.writeConfigPage(9, page, 0x8000);
+    const auto config = configFrame.bytes();
     ASSERT_EQ(config.size(), SETTINGS_IMAGE_SIZE);
     EXPECT_EQ(toVector(config.first(6)), (std::vector<uint8_t>{9, 0x47, 0x00, 3, 0x00, 0x80}));
     EXPECT_EQ(config[CONFIG_PAGE_MARKER_OFFSET], WRITE_MARKER);
