@@ -1,15 +1,12 @@
 #include "core/protocol/FirstOutList.h"
 
-#include "core/protocol/FirmwareVersion.h"
+#include "core/protocol/IdentityPage.h"
 
 #include <cstdio>
 
 namespace core::protocol {
 
 namespace {
-
-constexpr std::size_t FIRMWARE_MAJOR_OFFSET = 232;
-constexpr std::size_t FIRMWARE_MINOR_OFFSET = 233;
 
 int usablePointer(int pointer) {
     return pointer > FIRST_OUT_RECORD_COUNT ? FIRST_OUT_RECORD_COUNT : pointer;
@@ -53,7 +50,7 @@ FirstOutList firstOutList(std::span<const uint8_t, SETTINGS_IMAGE_SIZE> image) {
 }
 
 std::string lastFirstOutText(std::span<const uint8_t, SETTINGS_IMAGE_SIZE> image, uint8_t reasonCode) {
-    const FirmwareVersion firmware{image[FIRMWARE_MAJOR_OFFSET], image[FIRMWARE_MINOR_OFFSET]};
+    const FirmwareVersion firmware{image[IDENTITY_FIRMWARE_MAJOR], image[IDENTITY_FIRMWARE_MINOR]};
     if (!firmware.atLeast(5, 7)) {
         return legacyFirstOutText(reasonCode);
     }
