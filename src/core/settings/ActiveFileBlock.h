@@ -2,6 +2,7 @@
 // The active file's record and a few common fields, 28 bytes: the ReadFile
 // reply and, with a changed header, the WriteFile request. Every live setpoint
 // change is a read of this block, one change, and a write of it.
+#include "core/protocol/RequestTable.h"
 #include "core/settings/FileRecord.h"
 
 #include <array>
@@ -13,7 +14,7 @@
 namespace core::settings {
 
 struct ActiveFileBlock {
-    static constexpr std::size_t SIZE = 28;
+    static constexpr std::size_t SIZE = protocol::ACTIVE_FILE_BLOCK_SIZE;
 
     static constexpr std::size_t ADDRESS = 0;
     static constexpr std::size_t FUNCTION = 1;
@@ -66,7 +67,7 @@ struct ActiveFileBlock {
     bool operator==(const ActiveFileBlock&) const = default;
 };
 
-static_assert(sizeof(ActiveFileBlock) == ActiveFileBlock::SIZE);
+static_assert(sizeof(ActiveFileBlock) == 28);
 static_assert(ActiveFileBlock::FILE_RECORD + FileRecord::SIZE == ActiveFileBlock::SCANNER_ADDRESS);
 
 } // namespace core::settings

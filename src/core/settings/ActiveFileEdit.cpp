@@ -1,5 +1,7 @@
 #include "core/settings/ActiveFileEdit.h"
 
+#include "core/protocol/RequestTable.h"
+
 namespace core::settings {
 
 namespace {
@@ -130,8 +132,9 @@ struct EditApplier {
 
 void prepareBlockHeader(ActiveFileBlock& block, uint8_t address, uint8_t activeFile) {
     block.setAddress(address);
-    block.setFunction(FUNCTION_WRITE_FILE);
-    block.setSubCode(FILE_BLOCK_SUB_CODE);
+    block.setFunction(protocol::FUNCTION_WRITE_FILE);
+    // The write carries the same sub-code as the read of the block.
+    block.setSubCode(protocol::READ_FILE);
     block.setFile(activeFile);
     block.setScannerAddress(address);
     block.setActiveFile(activeFile);

@@ -11,8 +11,6 @@
 
 namespace core::settings {
 
-inline constexpr uint8_t FUNCTION_WRITE_FILE = 0x43;
-inline constexpr uint8_t FILE_BLOCK_SUB_CODE = 0x01;
 inline constexpr uint8_t BLOCK_WRITE_MARKER = 0x0F;
 
 // The four process-signal-logic checks as the flags byte holds them: true means

@@ -1,5 +1,7 @@
 #include "core/settings/ConfigWrite.h"
 
+#include "core/protocol/RequestTable.h"
+
 #include <algorithm>
 
 namespace core::settings {
@@ -10,7 +12,7 @@ constexpr uint32_t FAULT_TEMPERATURE_LOCKOUT = 1u << 31;
 } // namespace
 
 void prepareConfigWrite(SettingsImage& image, uint16_t selector) {
-    image.setFunction(FUNCTION_WRITE_CONFIG_PAGE);
+    image.setFunction(protocol::FUNCTION_WRITE_CONFIG_PAGE);
     image.bytes[SettingsImage::HEADER2] = 0x00;
     image.setSelector(selector);
     image.setWriteMarker(CONFIG_WRITE_MARKER);

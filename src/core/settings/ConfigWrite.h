@@ -9,7 +9,6 @@
 
 namespace core::settings {
 
-inline constexpr uint8_t FUNCTION_WRITE_CONFIG_PAGE = 0x47;
 inline constexpr uint8_t CONFIG_WRITE_MARKER = 0x0F;
 
 // Common data and files: restoring a settings file, remote file select, Clear

@@ -2,6 +2,7 @@
 
 #include "core/io/ByteOrder.h"
 #include "core/link/Crc16.h"
+#include "core/protocol/PartNumber.h"
 #include "core/protocol/SerialNumber.h"
 
 #include <algorithm>
@@ -137,6 +138,10 @@ uint16_t SettingsImage::productCode() const {
 
 void SettingsImage::setProductCode(uint16_t value) {
     io::putU16(bytes, PRODUCT, value);
+}
+
+std::string SettingsImage::partNumber() const {
+    return protocol::partNumberText(productCode());
 }
 
 std::span<const uint8_t, SettingsImage::FIRST_OUT_RECORDS_SIZE> SettingsImage::firstOutRecords() const {

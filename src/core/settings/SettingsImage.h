@@ -5,6 +5,7 @@
 // every other byte is carried unchanged so that writing an image back never
 // disturbs what this program does not understand.
 #include "core/protocol/FirmwareVersion.h"
+#include "core/protocol/RequestTable.h"
 #include "core/settings/FileRecord.h"
 
 #include <array>
@@ -29,7 +30,7 @@ inline constexpr uint8_t RELAY_REVERSE_FLAME = 0x40;
 inline constexpr uint8_t RELAY_OPEN_MEANS_NO_FAULT = 0x80;
 
 struct SettingsImage {
-    static constexpr std::size_t SIZE = 256;
+    static constexpr std::size_t SIZE = protocol::SETTINGS_IMAGE_SIZE;
     static constexpr std::size_t FILE_COUNT = 4;
     static constexpr std::size_t FIRST_OUT_RECORD_COUNT = 25;
     static constexpr std::size_t FIRST_OUT_RECORD_SIZE = 5;
@@ -125,6 +126,8 @@ struct SettingsImage {
     // Product SB (bit 0 or 2 of byte 70) is not programmable by the user.
     bool isSbProduct() const { return (bytes[PRODUCT] & 0x05) != 0; }
     bool hasBluetooth() const { return (bytes[PRODUCT] & 0x10) != 0; }
+    // Part number of the product code; empty for a code no scanner has.
+    std::string partNumber() const;
 
     uint8_t writeMarker() const { return bytes[WRITE_MARKER]; }
     void setWriteMarker(uint8_t value) { bytes[WRITE_MARKER] = value; }
@@ -169,7 +172,7 @@ struct SettingsImage {
     bool operator==(const SettingsImage&) const = default;
 };
 
-static_assert(sizeof(SettingsImage) == SettingsImage::SIZE);
+static_assert(sizeof(SettingsImage) == 256);
 static_assert(SettingsImage::FILE_RECORDS + SettingsImage::FILE_COUNT * FileRecord::SIZE ==
               SettingsImage::SMOOTHING_OR_OLD_MAX_TEMPERATURE);
 static_assert(SettingsImage::FIRST_OUT_RECORDS + SettingsImage::FIRST_OUT_RECORDS_SIZE ==

@@ -186,6 +186,9 @@ TEST(SettingsImage, ProductCodeIsByteSeventyLowAndSeventyOneHigh) {
     EXPECT_EQ(image.productByte(), 0x11);
     EXPECT_EQ(image.boardCode(), 0x2A);
     EXPECT_EQ(image.productCode(), 0x2A11);
+    EXPECT_EQ(image.partNumber(), "73912600-A1-SB");
+    image.setProductCode(0x2A12);
+    EXPECT_EQ(image.partNumber(), "");
 }
 
 TEST(SettingsImage, ProductTypeAndBluetoothFromByteSeventy) {
