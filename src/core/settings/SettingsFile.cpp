@@ -1,0 +1,85 @@
+#include "core/settings/SettingsFile.h"
+
+#include "core/io/AtomicFile.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace core::settings {
+
+namespace {
+
+// Far above any settings file, low enough that a wrong file picked by mistake
+// cannot make us read a disk image into memory. Larger files are refused as
+// unreadable.
+constexpr std::size_t READ_LIMIT = 64 * 1024;
+
+SettingsFileResult failed(SettingsFileFailure failure, std::string reason = {}) {
+    return {failure, std::move(reason)};
+}
+
+} // namespace
+
+std::optional<SettingsFileNotice> SettingsFileResult::notice(bool silent) const {
+    switch (failure) {
+    case SettingsFileFailure::None:
+        return std::nullopt;
+    case SettingsFileFailure::Open:
+        if (silent) {
+            return std::nullopt;
+        }
+        return SettingsFileNotice{FILE_ERROR_CAPTION, FILE_OPEN_ERROR_TEXT};
+    case SettingsFileFailure::WriteCrc:
+        return SettingsFileNotice{FILE_ERROR_CAPTION, FILE_WRITE_CRC_ERROR_TEXT};
+    case SettingsFileFailure::ReadCrc:
+        return SettingsFileNotice{FILE_ERROR_CAPTION, FILE_READ_CRC_ERROR_TEXT};
+    }
+    return std::nullopt;
+}
+
+SettingsFileResult writeSettingsFile(const std::filesystem::path& path, const SettingsImage& image) {
+    // Checked before the file is opened: an image that fails here must not cost
+    // the operator the good backup that may already be on disk.
+    if (!checkImage(image)) {
+        return failed(SettingsFileFailure::WriteCrc);
+    }
+    return storeSettingsDocument(path, image);
+}
+
+SettingsFileResult readSettingsFile(const std::filesystem::path& path, SettingsImage& image) {
+    std::vector<uint8_t> bytes;
+    const io::FileResult read = io::readWholeFile(path, READ_LIMIT, bytes);
+    if (!read.ok) {
+        return failed(SettingsFileFailure::Open, read.error);
+    }
+    // A backup is one image, nothing less and nothing more: a longer file is not
+    // something this program wrote, whatever its first 256 bytes say.
+    const std::optional<SettingsImage> stored = SettingsImage::fromBytes(bytes);
+    if (!stored || !checkImage(*stored)) {
+        return failed(SettingsFileFailure::ReadCrc);
+    }
+    image = *stored;
+    return {};
+}
+
+SettingsDocumentLoad loadSettingsDocument(const std::filesystem::path& path) {
+    std::vector<uint8_t> bytes;
+    const io::FileResult read = io::readWholeFile(path, READ_LIMIT, bytes);
+    if (!read.ok) {
+        return {read.error, std::nullopt};
+    }
+    SettingsDocument document;
+    document.bytesFromFile = std::min(bytes.size(), SettingsImage::SIZE);
+    std::copy_n(bytes.begin(), document.bytesFromFile, document.image.bytes.begin());
+    return {{}, document};
+}
+
+SettingsFileResult storeSettingsDocument(const std::filesystem::path& path, const SettingsImage& image) {
+    const io::FileResult written = io::writeFileAtomically(path, image.bytes);
+    if (!written.ok) {
+        return failed(SettingsFileFailure::Open, written.error);
+    }
+    return {};
+}
+
+} // namespace core::settings
