@@ -35,8 +35,11 @@ FileResult writeFileAtomically(const std::filesystem::path& path, std::span<cons
     // O_EXCL with a name of our own rather than mkstemp: the file then gets the
     // usual permissions through the umask instead of mkstemp's 0600.
     static std::atomic<unsigned> sequence{0};
-    std::filesystem::path temporary = path;
-    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(sequence++);
+    // A short name of its own, so that a target name near the length limit
+    // can still be saved.
+    const std::filesystem::path temporary =
+        (path.has_parent_path() ? path.parent_path() : ".") /
+        (".spt-save-" + std::to_string(::getpid()) + "-" + std::to_string(sequence++));
     const std::string pattern = temporary.string();
     const int fd = ::open(pattern.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -65,7 +68,8 @@ FileResult writeFileAtomically(const std::filesystem::path& path, std::span<cons
     return FileResult::success();
 }
 
-FileResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes, std::vector<uint8_t>& bytes) {
+FileResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
+                         std::vector<uint8_t>& bytes) {
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

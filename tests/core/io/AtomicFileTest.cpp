@@ -31,6 +31,12 @@ TEST_F(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporaryBehind) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
+TEST_F(AtomicFileTest, SavesANameAtTheLengthLimit) {
+    const fs::path file = folder / std::string(255, 'n');
+    ASSERT_TRUE(writeFileAtomically(file, std::vector<uint8_t>(3, 7)).ok);
+    EXPECT_EQ(fs::file_size(file), 3u);
+}
+
 TEST_F(AtomicFileTest, AFailedSaveSaysWhyAndLeavesNothingBehind) {
     // Renaming a file over a folder fails even for root, so this reaches the
     // last step of the save and must still clean up.
