@@ -20,6 +20,13 @@ void LearnSpectrumSamples::add(std::span<const std::uint8_t, SPECTRUM_BINS> bins
     }
 }
 
+std::span<const int> LearnSpectrumSamples::levels(int bin) const {
+    if (bin < 0 || bin >= SPECTRUM_BINS) {
+        return {};
+    }
+    return m_bins[static_cast<std::size_t>(bin)];
+}
+
 std::optional<Spectrum> LearnSpectrumSamples::learnedSpectrum() const {
     if (count() == 0) {
         return std::nullopt;

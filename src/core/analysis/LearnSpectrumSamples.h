@@ -23,8 +23,9 @@ public:
     // Spectra added since the last clear.
     int count() const { return static_cast<int>(m_bins[0].size()); }
 
-    // Levels received for one bin, in dB, in the order they came.
-    std::span<const int> levels(int bin) const { return m_bins.at(static_cast<std::size_t>(bin)); }
+    // Levels received for one bin, in dB, in the order they came; none for a
+    // bin outside 0..127.
+    std::span<const int> levels(int bin) const;
 
     // Each bin's trimmed mean, rounded half up; nothing when no spectrum was
     // added ("No Data To Save", and the stored spectrum stays as it was).

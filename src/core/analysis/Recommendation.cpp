@@ -149,6 +149,10 @@ int recommendedBandwidth(int frequency) {
 }
 
 int thresholdFit(const Spectrum& flameOn, const Spectrum& flameOff, int frequency, int bandwidth) {
+    // Both are setpoint bytes; within 0..255 the band always keeps at least
+    // one bin of the spectrum.
+    frequency = std::clamp(frequency, 0, 255);
+    bandwidth = std::clamp(bandwidth, 0, 255);
     const int half = bandwidth >> 1;
     const int lo = (frequency - half) >> 1;
     const int hi = (frequency + half) >> 1;

@@ -40,7 +40,8 @@ int recommendedBandwidth(int frequency);
 
 // Level halfway between straight lines fitted through the flame-on and the
 // flame-off spectrum over the band, at the band's centre, truncated toward
-// zero. Bins of the band outside the spectrum are left out of the fit.
+// zero. Bins of the band outside the spectrum are left out of the fit;
+// frequency and bandwidth are taken within 0..255 Hz.
 int thresholdFit(const Spectrum& flameOn, const Spectrum& flameOff, int frequency, int bandwidth);
 
 } // namespace core::analysis

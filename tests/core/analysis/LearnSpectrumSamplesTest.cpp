@@ -80,6 +80,8 @@ TEST(LearnSpectrumSamples, AveragesEachBinAsSignedDecibels) {
     EXPECT_EQ(samples.count(), 10);
     ASSERT_EQ(samples.levels(4).size(), 10u);
     EXPECT_EQ(samples.levels(4)[3], 20);
+    EXPECT_TRUE(samples.levels(SPECTRUM_BINS).empty());
+    EXPECT_TRUE(samples.levels(-1).empty());
     const auto learned = samples.learnedSpectrum();
     ASSERT_TRUE(learned.has_value());
     EXPECT_EQ((*learned)[0], -30);
