@@ -39,6 +39,7 @@ struct SettingsImage {
     static constexpr std::size_t ADDRESS = 0;
     static constexpr std::size_t FUNCTION = 1;
     static constexpr std::size_t HEADER2 = 2;
+    static constexpr std::size_t HEADER3 = 3;
     static constexpr std::size_t SELECTOR = 4;
     static constexpr std::size_t FILE_RECORDS = 6;
     static constexpr std::size_t SMOOTHING_OR_OLD_MAX_TEMPERATURE = 58;
