@@ -62,16 +62,20 @@ SettingsFileResult readSettingsFile(const std::filesystem::path& path, SettingsI
     return {};
 }
 
+SettingsDocument settingsDocumentFromBytes(std::span<const uint8_t> bytes) {
+    SettingsDocument document;
+    document.bytesFromFile = std::min(bytes.size(), SettingsImage::SIZE);
+    std::copy_n(bytes.begin(), document.bytesFromFile, document.image.bytes.begin());
+    return document;
+}
+
 SettingsDocumentLoad loadSettingsDocument(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
     const io::FileResult read = io::readWholeFile(path, READ_LIMIT, bytes);
     if (!read.ok) {
         return {read.error, std::nullopt};
     }
-    SettingsDocument document;
-    document.bytesFromFile = std::min(bytes.size(), SettingsImage::SIZE);
-    std::copy_n(bytes.begin(), document.bytesFromFile, document.image.bytes.begin());
-    return {{}, document};
+    return {{}, settingsDocumentFromBytes(bytes)};
 }
 
 SettingsFileResult storeSettingsDocument(const std::filesystem::path& path, const SettingsImage& image) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -93,6 +94,7 @@ struct SettingsDocumentLoad {
     std::optional<SettingsDocument> document;
 };
 
+SettingsDocument settingsDocumentFromBytes(std::span<const uint8_t> bytes);
 SettingsDocumentLoad loadSettingsDocument(const std::filesystem::path& path);
 
 // The document's store: the 256 bytes unchanged, replaced atomically.
