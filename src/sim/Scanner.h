@@ -1,0 +1,103 @@
+#pragma once
+// One simulated flame scanner: its settings image (the only copy of its
+// setpoints, address, faults and first-out store), its live state and signals,
+// its name and Bluetooth passcodes, and how it answers each request. It keeps
+// no lock; the Bus that owns it serialises every call.
+#include "core/protocol/RequestTable.h"
+#include "core/settings/SettingsImage.h"
+#include "sim/ScannerSetup.h"
+#include "sim/SignalModel.h"
+#include "sim/StatusEncoder.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace sim {
+
+using Clock = std::chrono::steady_clock;
+using Frame = std::vector<uint8_t>;
+
+inline constexpr std::size_t NAME_SIZE = 128;
+using DeviceName = std::array<uint8_t, NAME_SIZE>;
+// Three numbers 0 to 99: the six digits two at a time, most significant first.
+using Passcode = std::array<uint8_t, 3>;
+
+class Scanner {
+public:
+    Scanner(const ScannerSetup& setup, Clock::duration restartTime);
+
+    uint8_t address() const { return image_.address(); }
+    uint32_t serial() const { return image_.serialNumber(); }
+    ScannerSetup setup() const;
+
+    // The reply to a request whose length and CRC have been checked; empty when
+    // the scanner does not answer (not addressed, not understood, refused, no
+    // reply by design, silent or restarting).
+    Frame handle(std::span<const uint8_t> request, core::protocol::RequestKind kind, Clock::time_point now);
+
+    // Steering, as the burner and the plant would change things.
+    void setFlame(bool on);
+    bool flameRequested() const { return flameRequested_; }
+    // Also records the extremes and raises the temperature faults (over 95 C a
+    // warning, over 100 C critical, over 105 C the permanent lock-out).
+    void setTemperature(int celsius);
+    int temperature() const { return temperature_; }
+    void setFaultWord(uint32_t word);
+    // What holds the flame off (status byte 29 while the flame is off).
+    void setReason(uint8_t code);
+    // A silent scanner hears nothing and answers nothing.
+    void setSilent(bool silent) { silent_ = silent; }
+    void setRestartTime(Clock::duration restartTime) { restartTime_ = restartTime; }
+    bool restarting(Clock::time_point now) const { return now < restartUntil_; }
+
+    // The settings image with a valid CRC.
+    core::settings::SettingsImage settings() const;
+    const DeviceName& name() const { return name_; }
+    void setName(const DeviceName& name) { name_ = name; }
+    Passcode defaultPasscode() const { return defaultPasscode_; }
+    Passcode activePasscode() const { return activePasscode_; }
+    // The status record this scanner would send now (its noise advances).
+    std::array<uint8_t, core::protocol::STATUS_RECORD_SIZE> statusRecord();
+
+private:
+    bool flameOn() const;
+    uint8_t activeFile() const;
+    int scaleBottomDb() const;
+    bool hasName() const;
+    bool hasBluetooth() const;
+    // Applies a change of the effective flame state: a flame-out is recorded.
+    void updateFlame(bool wasOn);
+
+    Frame readStatus();
+    Frame readFile(std::span<const uint8_t> request);
+    Frame readData(std::span<const uint8_t> request, bool withSignal);
+    Frame readFlickerData();
+    Frame readName();
+    Frame readPasscode(std::span<const uint8_t> request);
+    Frame readIdentity();
+    Frame assignAddress(std::span<const uint8_t> request);
+    Frame testCurrentOutput(std::span<const uint8_t> request);
+    Frame writeName(std::span<const uint8_t> request);
+    void setPasscode(std::span<const uint8_t> request, Clock::time_point now);
+    void restorePasscode(Clock::time_point now);
+    Frame writeFile(std::span<const uint8_t> request);
+    Frame writeConfigPage(std::span<const uint8_t> request);
+
+    core::settings::SettingsImage image_;
+    SignalModel signals_;
+    bool flameRequested_ = true;
+    int temperature_ = 25;
+    uint8_t reason_ = 2;
+    ProcessCounters counters_;
+    bool silent_ = false;
+    Clock::duration restartTime_;
+    Clock::time_point restartUntil_{};
+    DeviceName name_;
+    Passcode defaultPasscode_{};
+    Passcode activePasscode_{};
+};
+
+} // namespace sim

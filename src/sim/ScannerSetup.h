@@ -1,0 +1,28 @@
+#pragma once
+// What makes one simulated scanner: where it answers, who it is and which
+// firmware it runs. Written on the command line and in steering commands as
+// "ADDR:SERIAL[:FIRMWARE]", for example "4:712345:6.0".
+#include "core/protocol/FirmwareVersion.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sim {
+
+struct ScannerSetup {
+    uint8_t address = 1;
+    // Decimal serial number, 0 to 999999; it decides the model (700000 and up: 3+).
+    uint32_t serial = 0;
+    core::protocol::FirmwareVersion firmware{6, 0};
+};
+
+// Empty when the text does not read as ADDR:SERIAL[:MAJOR.MINOR] with an
+// address 1 to 127, a serial number of at most six digits and single-digit
+// firmware numbers.
+std::optional<ScannerSetup> parseScannerSetup(std::string_view text);
+
+std::string scannerSetupText(const ScannerSetup& setup);
+
+} // namespace sim

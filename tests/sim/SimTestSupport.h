@@ -1,0 +1,80 @@
+#pragma once
+// What the simulator's tests share: a temporary folder, a client end of the
+// pseudo-terminal that talks raw bytes as the program's port would, request
+// frames with their CRC, and a fixture that serves a Bus on a real
+// pseudo-terminal in-process.
+#include "core/protocol/CommandSet.h"
+#include "sim/Bus.h"
+#include "sim/PtyServer.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace simtest {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<uint8_t>;
+
+// A request's bytes with the CRC in its last two places.
+Bytes withCrc(const core::protocol::RequestFrame& request);
+// The bytes given followed by their CRC.
+Bytes frameOf(std::initializer_list<uint8_t> bytesBeforeCrc);
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// One session of a client on the device: opens it raw, writes requests and
+// reads what comes back.
+class LineClient {
+public:
+    explicit LineClient(const std::string& path);
+    ~LineClient();
+    LineClient(const LineClient&) = delete;
+    LineClient& operator=(const LineClient&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    bool send(const Bytes& bytes);
+    // Reads until `expected` bytes are in (then a short while more, to catch
+    // anything extra) or until `patience` passes.
+    Bytes receive(std::size_t expected, std::chrono::milliseconds patience = 5000ms);
+    // Everything that arrives within `window`.
+    Bytes collect(std::chrono::milliseconds window);
+    // A request and its reply.
+    Bytes exchange(const Bytes& request, std::size_t expected, std::chrono::milliseconds patience = 5000ms);
+
+private:
+    int fd_ = -1;
+};
+
+// A Bus with two scanners served on a pseudo-terminal under a temporary link:
+// address 1, serial 123456, firmware 5.7 (model 1), and address 4, serial
+// 712345, firmware 6.0 (model 3+ with the Bluetooth option).
+class SimLineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string link() const { return (folder.path() / "line").string(); }
+
+    TempFolder folder;
+    sim::Bus bus;
+    sim::PtyServer server{bus};
+    core::protocol::CommandSet commands;
+};
+
+} // namespace simtest
