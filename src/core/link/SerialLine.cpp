@@ -79,8 +79,10 @@ int SerialLine::configure(int baudRate) {
         return errno;
     }
     ::cfmakeraw(&tio);
-    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS | HUPCL);
-    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    // HUPCL drops RTS when the device is closed, so that a program ending in
+    // the middle of a frame does not leave the adapter driving the bus.
+    tio.c_cflag |= CS8 | CLOCAL | CREAD | HUPCL;
     tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
     // One byte satisfies a read, so that a read that returns nothing means the
     // device hung up rather than "no data yet" (which O_NONBLOCK reports as EAGAIN).

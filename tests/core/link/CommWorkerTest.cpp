@@ -143,18 +143,26 @@ TEST_F(CommWorkerTest, LengthsTheBuffersCannotHoldAreRefusedWithoutTouchingTheLi
 }
 
 TEST_F(CommWorkerTest, APendingPriorityEntryIsServedBeforeTheRotatingEntry) {
-    CommMessage& slow = registerPoll(0, 9);
+    CommMessage& busy = registerPoll(0, 9);
     CommMessage& normal = registerPoll(1, 2);
     CommMessage& priority = registerPoll(2, 3, true);
-    // The first exchange keeps the worker busy while both others become pending.
-    peer_->setScript([](const Bytes& frame) {
-        return PtyPeer::Answer{goodReply(frame[0], STATUS_REPLY_LENGTH), frame[0] == 9 ? 300ms : 0ms};
+    // The worker waits for the first reply while both others become pending.
+    std::atomic<bool> busyArrived{false};
+    std::atomic<bool> bothPending{false};
+    peer_->setScript([&](const Bytes& frame) {
+        if (frame[0] == 9) {
+            busyArrived = true;
+            waitUntil([&] { return bothPending.load(); });
+        }
+        return PtyPeer::Answer{goodReply(frame[0], STATUS_REPLY_LENGTH)};
     });
-    port_->submit(slow);
-    ASSERT_TRUE(peer_->waitForFrames(1, PATIENCE));
-    port_->submit(priority);
+    port_->submit(busy);
+    ASSERT_TRUE(waitUntil([&] { return busyArrived.load(); }));
     port_->submit(normal);
+    port_->submit(priority);
+    bothPending = true;
 
+    EXPECT_EQ(waitForOutcome(busy), COMM_DONE);
     EXPECT_EQ(waitForOutcome(normal), COMM_DONE);
     EXPECT_EQ(waitForOutcome(priority), COMM_DONE);
     EXPECT_EQ(addressesServed(), (Bytes{9, 3, 2}));
