@@ -1,0 +1,47 @@
+#pragma once
+// One port opened for the command line, with the messages that sptctl's
+// commands exchange through the program's own link worker.
+#include "core/link/CommMessage.h"
+#include "core/link/CommPort.h"
+#include "core/protocol/RequestFrame.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sptctl {
+
+// The outcome names printed on standard error when an exchange fails.
+std::string statusName(int32_t status);
+
+// A port that does not open throws a PortError (exit code 2).
+struct PortError {
+    std::string message;
+};
+
+class LinkSession {
+public:
+    explicit LinkSession(const std::string& portPath);
+    ~LinkSession();
+    LinkSession(const LinkSession&) = delete;
+    LinkSession& operator=(const LinkSession&) = delete;
+
+    // A message registered with `ownerKey`, as a scanner icon registers its own.
+    core::link::CommMessage& addMessage(int32_t ownerKey);
+
+    // Sends `request` on `message` and waits for its outcome. Returns the final
+    // status; COMM_NONE when nothing came back in time (a failed write).
+    int32_t exchange(core::link::CommMessage& message, const core::protocol::RequestFrame& request);
+
+    core::link::CommPort& port() { return *m_port; }
+
+private:
+    std::unique_ptr<core::link::CommPort> m_port;
+    std::vector<std::unique_ptr<core::link::CommMessage>> m_messages;
+};
+
+// Explains why a reply cannot be used: a failed exchange, a reply from another
+// address or of the wrong length. Empty when the reply is good.
+std::string replyProblem(int32_t status, const core::link::CommMessage& message, uint8_t address);
+
+} // namespace sptctl
