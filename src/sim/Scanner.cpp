@@ -1,10 +1,8 @@
 #include "sim/Scanner.h"
 
-#include "core/link/Crc16.h"
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/Conversions.h"
 #include "core/protocol/FaultText.h"
-#include "core/protocol/StatusWithData.h"
 #include "core/settings/ActiveFileBlock.h"
 #include "sim/FactorySettings.h"
 #include "sim/FirstOutStore.h"
@@ -55,17 +53,8 @@ uint8_t hardwareByte(int model) {
     }
 }
 
-Frame sealed(Frame frame) {
-    core::link::appendCrc(frame);
-    return frame;
-}
-
 template <std::size_t N> Frame frameOf(const std::array<uint8_t, N>& bytes) {
     return Frame(bytes.begin(), bytes.end());
-}
-
-void put(Frame& frame, std::size_t offset, std::span<const uint8_t> bytes) {
-    std::ranges::copy(bytes, frame.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 bool validFile(uint8_t file) {
@@ -281,43 +270,22 @@ Frame Scanner::readData(std::span<const uint8_t> request, bool withSignal) {
     }
     const bool flame = flameOn();
     const int flickerHz = image_.fileRecord(activeFile()).flickerFrequency();
-    Frame frame(withSignal ? SIGNAL_DATA_SIZE : FILE_STATUS_SIZE, 0);
-    frame[0] = address();
-    frame[1] = FUNCTION_READ;
-    frame[DATA_FILE_INDEX] = file;
     const Spectrum spectrum = signals_.spectrum(flame, flickerHz, scaleBottomDb());
-    std::ranges::transform(spectrum, frame.begin() + DATA_SPECTRUM,
-                           [](int8_t db) { return static_cast<uint8_t>(db); });
-    put(frame, DATA_STATUS, statusRecord());
-    put(frame, DATA_FILE_RECORD, image_.fileRecord(file).bytes);
-    if (withSignal) {
-        put(frame, DATA_SIGNAL, signals_.flameSignal(flame, flickerHz));
+    const auto status = statusRecord();
+    if (!withSignal) {
+        return statusWithDataReply(address(), file, spectrum, status, image_.fileRecord(file), nullptr);
     }
-    return sealed(std::move(frame));
+    const FlameSignal signal = signals_.flameSignal(flame, flickerHz);
+    return statusWithDataReply(address(), file, spectrum, status, image_.fileRecord(file), &signal);
 }
 
 Frame Scanner::readFlickerData() {
-    constexpr std::size_t FLICKER_DATA_SIZE = 134;
-    constexpr std::size_t FLICKER_BINS = 3;
     const int flickerHz = image_.fileRecord(activeFile()).flickerFrequency();
-    const Spectrum spectrum = signals_.spectrum(flameOn(), flickerHz, scaleBottomDb());
-    Frame frame(FLICKER_DATA_SIZE, 0);
-    frame[0] = address();
-    frame[1] = FUNCTION_READ;
-    frame[2] = READ_FLICKER_DATA;
-    std::ranges::transform(spectrum, frame.begin() + FLICKER_BINS,
-                           [](int8_t db) { return static_cast<uint8_t>(db); });
-    return sealed(std::move(frame));
+    return flickerDataReply(address(), signals_.spectrum(flameOn(), flickerHz, scaleBottomDb()));
 }
 
 Frame Scanner::readName() {
-    if (!hasName()) {
-        return {};
-    }
-    Frame frame{address(), FUNCTION_READ, READ_NAME};
-    frame.insert(frame.end(), name_.begin(), name_.end());
-    frame.resize(frame.size() + 2);
-    return sealed(std::move(frame));
+    return hasName() ? nameReply(address(), FUNCTION_READ, READ_NAME, name_) : Frame{};
 }
 
 Frame Scanner::writeName(std::span<const uint8_t> request) {
@@ -325,21 +293,15 @@ Frame Scanner::writeName(std::span<const uint8_t> request) {
         return {};
     }
     std::ranges::copy(request.subspan(3, NAME_SIZE), name_.begin());
-    Frame frame{address(), FUNCTION_WRITE_NAME, 0x00};
-    frame.insert(frame.end(), name_.begin(), name_.end());
-    frame.resize(frame.size() + 2);
-    return sealed(std::move(frame));
+    return nameReply(address(), FUNCTION_WRITE_NAME, 0x00, name_);
 }
 
 Frame Scanner::readPasscode(std::span<const uint8_t> request) {
     if (!hasBluetooth()) {
         return {};
     }
-    const Passcode& passcode = request[2] == READ_DEFAULT_PASSCODE ? defaultPasscode_ : activePasscode_;
-    Frame frame{address(), FUNCTION_READ, request[2]};
-    frame.insert(frame.end(), passcode.begin(), passcode.end());
-    frame.resize(frame.size() + 2);
-    return sealed(std::move(frame));
+    const uint8_t slot = request[2];
+    return passcodeReply(address(), slot, slot == READ_DEFAULT_PASSCODE ? defaultPasscode_ : activePasscode_);
 }
 
 void Scanner::setPasscode(std::span<const uint8_t> request, Clock::time_point now) {

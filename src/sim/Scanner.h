@@ -5,6 +5,8 @@
 // no lock; the Bus that owns it serialises every call.
 #include "core/protocol/RequestTable.h"
 #include "core/settings/SettingsImage.h"
+#include "sim/FirstOutStore.h"
+#include "sim/ReplyFrames.h"
 #include "sim/ScannerSetup.h"
 #include "sim/SignalModel.h"
 #include "sim/StatusEncoder.h"
@@ -13,17 +15,10 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace sim {
 
 using Clock = std::chrono::steady_clock;
-using Frame = std::vector<uint8_t>;
-
-inline constexpr std::size_t NAME_SIZE = 128;
-using DeviceName = std::array<uint8_t, NAME_SIZE>;
-// Three numbers 0 to 99: the six digits two at a time, most significant first.
-using Passcode = std::array<uint8_t, 3>;
 
 class Scanner {
 public:
@@ -90,7 +85,7 @@ private:
     SignalModel signals_;
     bool flameRequested_ = true;
     int temperature_ = 25;
-    uint8_t reason_ = 2;
+    uint8_t reason_ = REASON_SIGNAL_BELOW_MINIMUM;
     ProcessCounters counters_;
     bool silent_ = false;
     Clock::duration restartTime_;

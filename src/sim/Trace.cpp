@@ -8,10 +8,7 @@ Trace::~Trace() {
 
 bool Trace::open(const std::string& path) {
     std::lock_guard lock(mutex_);
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
+    closeLocked();
     if (path.empty()) {
         return true;
     }
@@ -21,6 +18,10 @@ bool Trace::open(const std::string& path) {
 
 void Trace::close() {
     std::lock_guard lock(mutex_);
+    closeLocked();
+}
+
+void Trace::closeLocked() {
     if (file_ != nullptr) {
         std::fclose(file_);
         file_ = nullptr;

@@ -31,6 +31,8 @@ public:
     static std::string line(std::chrono::steady_clock::time_point at, std::span<const uint8_t> frame);
 
 private:
+    void closeLocked();
+
     std::mutex mutex_;
     std::FILE* file_ = nullptr;
 };
