@@ -61,18 +61,19 @@ TEST_F(LineTest, NoiseBeforeAFrameIsSkipped) {
     EXPECT_EQ(reply[0], 4);
 }
 
-TEST_F(LineTest, AFrameSplitByAShortPauseIsOneFrameAndByALongPauseIsNone) {
+// The exact 50 ms limit is the frame assembler's to test with its own clock;
+// here only what no scheduling can blur.
+TEST_F(LineTest, AFrameInPiecesIsOneFrameUnlessTheLinePausesBetween) {
     LineClient client(link());
     const Bytes request = withCrc(commands.readStatus(1));
     const Bytes head(request.begin(), request.begin() + 3);
     const Bytes tail(request.begin() + 3, request.end());
 
     ASSERT_TRUE(client.send(head));
-    std::this_thread::sleep_for(5ms);
     EXPECT_EQ(client.exchange(tail, 44).size(), 44u);
 
     ASSERT_TRUE(client.send(head));
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(400ms);
     EXPECT_TRUE(client.exchange(tail, 1, 300ms).empty());
     EXPECT_EQ(client.exchange(request, 44).size(), 44u);
 }

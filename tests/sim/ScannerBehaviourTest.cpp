@@ -177,7 +177,7 @@ TEST_F(ScannerBehaviourTest, TwoScannersGivenOneAddressGarbleEachOthersReplies) 
 }
 
 TEST_F(ScannerBehaviourTest, PasscodeChangeRestartsTheScannerSilently) {
-    bus.setRestartTime(400ms);
+    bus.setRestartTime(1000ms);
     LineClient client(link());
     using core::protocol::PasscodeSlot;
     const Bytes readActive = withCrc(commands.readBluetoothPasscode(4, PasscodeSlot::Active));
@@ -205,7 +205,7 @@ TEST_F(ScannerBehaviourTest, PasscodeChangeRestartsTheScannerSilently) {
     EXPECT_EQ(client.exchange(withCrc(commands.readStatus(1)), 44).size(), 44u);
     const auto [active, silence] = awaitRestart(changed);
     ASSERT_EQ(active.size(), 8u);
-    EXPECT_GE(silence, 400ms);
+    EXPECT_GE(silence, 1000ms);
     EXPECT_EQ(passcodeOf(active), (Bytes{12, 34, 56}));
     const Bytes fallback =
         client.exchange(withCrc(commands.readBluetoothPasscode(4, PasscodeSlot::Default)), 8);
@@ -216,7 +216,7 @@ TEST_F(ScannerBehaviourTest, PasscodeChangeRestartsTheScannerSilently) {
     ASSERT_TRUE(client.send(withCrc(commands.restoreBluetoothPasscode(4, 12000))));
     const auto [again, restart] = awaitRestart(restored);
     ASSERT_EQ(again.size(), 8u);
-    EXPECT_GE(restart, 400ms);
+    EXPECT_GE(restart, 1000ms);
     EXPECT_EQ(passcodeOf(again), (Bytes{71, 23, 45}));
 }
 

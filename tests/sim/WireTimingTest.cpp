@@ -33,8 +33,10 @@ TEST_F(WireTimingTest, ReplyBytesArriveAtLineSpeed) {
     const auto lastByte = std::chrono::steady_clock::now();
     EXPECT_EQ(received, 256u);
     EXPECT_GE(firstByte - sent, sim::WIRE_TURNAROUND);
-    // 255 byte times pass between the first byte and the last.
-    EXPECT_GE(lastByte - firstByte, 255 * sim::WIRE_BYTE_TIME);
+    // The last byte cannot leave before the turnaround and 255 byte times after
+    // the first. (Measured from the request: when this test reads the first
+    // byte depends on how the machine schedules it.)
+    EXPECT_GE(lastByte - sent, sim::WIRE_TURNAROUND + 255 * sim::WIRE_BYTE_TIME);
 }
 
 } // namespace
