@@ -7,11 +7,15 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace core::link {
 
 namespace {
+
+// Longest pause between looks at a reply that is still arriving.
+constexpr std::chrono::milliseconds MAX_GATHER_NAP{8};
 
 using Clock = std::chrono::steady_clock;
 
@@ -94,6 +98,7 @@ int SerialLine::configure(int baudRate) {
     if (::tcsetattr(fd_, TCSANOW, &tio) != 0) {
         return errno;
     }
+    byteTime_ = std::chrono::nanoseconds(10'000'000'000LL / baudRate);
     return 0;
 }
 
@@ -168,7 +173,19 @@ IoResult SerialLine::read(std::span<uint8_t> into, const ReadLimits& limits) {
         const ssize_t n = ::read(fd_, into.data() + result.count, into.size() - result.count);
         if (n > 0) {
             result.count += static_cast<int32_t>(n);
-            waitUntil = std::min(totalDeadline, Clock::now() + limits.interval);
+            const auto now = Clock::now();
+            waitUntil = std::min(totalDeadline, now + limits.interval);
+            // The rest cannot arrive faster than the wire carries it: rather than
+            // wake for every byte, let a few milliseconds' worth gather. The nap
+            // is short so that the gap between bytes is still judged within a
+            // few milliseconds of the interval.
+            const auto remaining = static_cast<int64_t>(into.size()) - result.count;
+            const auto nap =
+                std::min({byteTime_ * remaining, std::chrono::nanoseconds(MAX_GATHER_NAP),
+                          std::chrono::duration_cast<std::chrono::nanoseconds>(waitUntil - now)});
+            if (remaining > 0 && nap > std::chrono::nanoseconds::zero()) {
+                std::this_thread::sleep_for(nap);
+            }
             continue;
         }
         if (n == 0) {

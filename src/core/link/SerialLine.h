@@ -80,6 +80,8 @@ private:
     int setModemLine(int line, bool on);
 
     int fd_ = -1;
+    // Time one byte (start, 8 data, stop bits) takes on the wire at the configured speed.
+    std::chrono::nanoseconds byteTime_{0};
 };
 
 } // namespace core::link
