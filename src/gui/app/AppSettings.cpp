@@ -1,0 +1,77 @@
+#include "gui/app/AppSettings.h"
+
+#include <QSettings>
+
+namespace gui::app {
+
+// Organisation and application are named in every QSettings here rather than
+// taken from the QCoreApplication, so that the store is the same whoever
+// constructs it, tests included.
+namespace {
+
+constexpr const char* GROUP = "Settings";
+constexpr const char* RECENT_GROUP = "Recent File List";
+
+} // namespace
+
+QString AppSettings::text(const char* name, const QString& fallback) {
+    QSettings settings("Talvo", "SptComm");
+    settings.beginGroup(GROUP);
+    return settings.value(name, fallback).toString();
+}
+
+int AppSettings::integer(const char* name, int fallback) {
+    QSettings settings("Talvo", "SptComm");
+    settings.beginGroup(GROUP);
+    bool ok = false;
+    const int value = settings.value(name, fallback).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+bool AppSettings::contains(const char* name) {
+    QSettings settings("Talvo", "SptComm");
+    settings.beginGroup(GROUP);
+    return settings.contains(name);
+}
+
+void AppSettings::setText(const char* name, const QString& value) {
+    QSettings settings("Talvo", "SptComm");
+    settings.beginGroup(GROUP);
+    settings.setValue(name, value);
+}
+
+void AppSettings::setInteger(const char* name, int value) {
+    QSettings settings("Talvo", "SptComm");
+    settings.beginGroup(GROUP);
+    settings.setValue(name, value);
+}
+
+QStringList AppSettings::recentFiles() {
+    QSettings settings("Talvo", "SptComm");
+    settings.beginGroup(RECENT_GROUP);
+    QStringList files;
+    for (int i = 1; i <= RECENT_FILE_COUNT; ++i) {
+        const QString file = settings.value(QString("File%1").arg(i)).toString();
+        if (!file.isEmpty()) {
+            files << file;
+        }
+    }
+    return files;
+}
+
+void AppSettings::addRecentFile(const QString& path) {
+    QStringList files = recentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    QSettings settings("Talvo", "SptComm");
+    settings.beginGroup(RECENT_GROUP);
+    for (int i = 1; i <= RECENT_FILE_COUNT; ++i) {
+        if (i <= files.size()) {
+            settings.setValue(QString("File%1").arg(i), files[i - 1]);
+        } else {
+            settings.remove(QString("File%1").arg(i));
+        }
+    }
+}
+
+} // namespace gui::app

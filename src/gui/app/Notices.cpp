@@ -1,0 +1,84 @@
+#include "gui/app/Notices.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace gui::app {
+
+namespace {
+
+Notices* installed = nullptr;
+
+QMessageBox::Icon boxIcon(NoticeIcon icon) {
+    switch (icon) {
+    case NoticeIcon::Information:
+        return QMessageBox::Information;
+    case NoticeIcon::Warning:
+        return QMessageBox::Warning;
+    case NoticeIcon::Error:
+        return QMessageBox::Critical;
+    case NoticeIcon::Question:
+        return QMessageBox::Question;
+    case NoticeIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons boxButtons(NoticeButtons buttons) {
+    switch (buttons) {
+    case NoticeButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case NoticeButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case NoticeButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case NoticeButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case NoticeButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+NoticeAnswer answerOf(int button) {
+    switch (button) {
+    case QMessageBox::Ok:
+        return NoticeAnswer::Ok;
+    case QMessageBox::Yes:
+        return NoticeAnswer::Yes;
+    case QMessageBox::No:
+        return NoticeAnswer::No;
+    case QMessageBox::Retry:
+        return NoticeAnswer::Retry;
+    default:
+        return NoticeAnswer::Cancel;
+    }
+}
+
+} // namespace
+
+Notices& Notices::current() {
+    static DialogNotices dialogs;
+    return installed ? *installed : dialogs;
+}
+
+void Notices::install(Notices* notices) {
+    installed = notices;
+}
+
+NoticeAnswer tell(const QString& caption, const QString& text, NoticeIcon icon) {
+    return Notices::current().show({caption, text, icon, NoticeButtons::Ok});
+}
+
+NoticeAnswer ask(const QString& caption, const QString& text, NoticeButtons buttons, NoticeIcon icon) {
+    return Notices::current().show({caption, text, icon, buttons});
+}
+
+NoticeAnswer DialogNotices::show(const Notice& notice) {
+    QMessageBox box(boxIcon(notice.icon), notice.caption, notice.text, boxButtons(notice.buttons),
+                    QApplication::activeWindow());
+    return answerOf(box.exec());
+}
+
+} // namespace gui::app
