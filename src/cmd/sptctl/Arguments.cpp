@@ -10,7 +10,9 @@ Arguments::Arguments(const std::vector<std::string>& words, const std::set<std::
                      const std::set<std::string>& flags) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (word.rfind("--", 0) != 0 && word != "-o") {
+        // A word with a dash in front is meant as an option: a mistyped one
+        // must not be taken for a file name.
+        if (word.size() < 2 || word[0] != '-') {
             m_positional.push_back(word);
             continue;
         }
@@ -53,6 +55,26 @@ int Arguments::requiredInt(const std::string& name, int low, int high) const {
         throw UsageError{message.str()};
     }
     return *number;
+}
+
+std::string Arguments::onlyPositional(const std::string& what) const {
+    if (m_positional.size() != 1) {
+        throw UsageError{m_positional.empty() ? what + " is required"
+                                              : "one " + what + " only, not \"" + m_positional[1] + "\""};
+    }
+    return m_positional.front();
+}
+
+std::string subcommand(const std::vector<std::string>& words, const std::set<std::string>& names) {
+    if (words.empty() || names.count(words.front()) == 0) {
+        std::string list;
+        for (const std::string& name : names) {
+            list += (list.empty() ? "" : " or ") + name;
+        }
+        throw UsageError{words.empty() ? "needs " + list
+                                       : "unknown subcommand \"" + words.front() + "\" (use " + list + ")"};
+    }
+    return words.front();
 }
 
 std::optional<int> parseInt(const std::string& text, int low, int high) {

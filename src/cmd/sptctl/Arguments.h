@@ -16,7 +16,7 @@ struct UsageError {
 class Arguments {
 public:
     // `valued` names the options that take a value, `flags` those that do not;
-    // anything else starting with "--" is a usage error.
+    // anything else starting with "-" is a usage error.
     Arguments(const std::vector<std::string>& words, const std::set<std::string>& valued,
               const std::set<std::string>& flags);
 
@@ -25,12 +25,18 @@ public:
     std::string required(const std::string& name) const;
     int requiredInt(const std::string& name, int low, int high) const;
     const std::vector<std::string>& positional() const { return m_positional; }
+    // The one positional word a command takes, `what` naming it in the error.
+    std::string onlyPositional(const std::string& what) const;
 
 private:
     std::map<std::string, std::string> m_values;
     std::set<std::string> m_flags;
     std::vector<std::string> m_positional;
 };
+
+// The first word of a command that has subcommands ("grf new"): one of
+// `names`, else a usage error that lists them.
+std::string subcommand(const std::vector<std::string>& words, const std::set<std::string>& names);
 
 // Parses a whole decimal number in [low, high]; nullopt for anything else.
 std::optional<int> parseInt(const std::string& text, int low, int high);

@@ -1,0 +1,178 @@
+#include "BackupCommands.h"
+
+#include "Arguments.h"
+#include "LinkSession.h"
+#include "SptCommands.h"
+
+#include "core/analysis/HistoryNotices.h"
+#include "core/protocol/CommandSet.h"
+#include "core/settings/ConfigWrite.h"
+#include "core/settings/RestoreCheck.h"
+#include "core/settings/SettingsFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+namespace sptctl {
+
+using namespace core::link;
+using namespace core::settings;
+
+namespace {
+
+// The File Editor's texts for its backup commands.
+constexpr std::string_view INVALID_FILE_NAME_TEXT =
+    "Invalid File Name\nScanner file names must have \"spt\" extention\nExample: Bnr1.spt";
+constexpr std::string_view SAVE_COMM_ERROR_TEXT =
+    "There was a communications error!\n\nThe scanner's files were not saved!";
+constexpr std::string_view SAVE_FILE_ERROR_TEXT =
+    "There was a file error!\n\nThe scanner's files were not saved!";
+constexpr std::string_view SAVED_TEXT = "Scanner's files have been saved to  ";
+constexpr std::string_view INCOMPATIBLE_TEXT = "Upload abandoned:\n\n"
+                                               "Scanner file models or product types do not match   \n"
+                                               "Incompatible data   \n\n"
+                                               "Consult factory   ";
+constexpr std::string_view OTHER_ADDRESS_QUESTION_START =
+    "The setpoint data in the file you're coping may be different\n"
+    "from the setpoint data in your scanner.\n\n"
+    "Caution - Do you want to copy file ";
+constexpr std::string_view OTHER_ADDRESS_QUESTION_END = "  to this scanner?\n\n";
+constexpr std::string_view TEST_AFTER_COPY_TEXT = "Caution! - always test scanner for proper operation\n"
+                                                  "and flame on/off discrimination after making changes\n"
+                                                  "to the scanner's setpoints";
+constexpr std::string_view COPIED_TEXT = " was successfully copied to the scanner";
+constexpr std::string_view NOT_COPIED_START = "Communications Failure!\n\n";
+constexpr std::string_view NOT_COPIED_END = " was NOT copied to the scanner\n\n";
+
+// The File Editor's pause between two attempts of one exchange.
+constexpr auto ATTEMPT_SPACING = std::chrono::milliseconds(200);
+
+// Reads the scanner's settings image, trying up to `attempts` times. Empty,
+// with the reason in `problem`, when no usable reply came.
+std::optional<SettingsImage> readSettings(LinkSession& session, CommMessage& message, uint8_t address,
+                                          int attempts, std::string& problem) {
+    const core::protocol::CommandSet commands;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(ATTEMPT_SPACING);
+        }
+        const int32_t status = session.exchange(message, commands.readIdentity(address));
+        problem = replyProblem(status, message, address);
+        if (problem.empty()) {
+            return SettingsImage::fromBytes(std::span(message.rxBuffer).first(SettingsImage::SIZE));
+        }
+    }
+    return std::nullopt;
+}
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool hasSettingsExtension(const std::filesystem::path& path) {
+    return lowerCase(path.extension().string()) == "." + std::string(SETTINGS_FILE_EXTENSION);
+}
+
+} // namespace
+
+int runBackup(const std::vector<std::string>& words) {
+    const Arguments args(words, {"--port", "--address", "-o"}, {});
+    const auto address = static_cast<uint8_t>(args.requiredInt("--address", 1, 127));
+    if (!args.positional().empty()) {
+        throw UsageError{"unexpected \"" + args.positional().front() + "\" (the file goes after -o)"};
+    }
+    const std::optional<std::string> named = args.value("-o");
+    if (named && !hasSettingsExtension(*named)) {
+        std::cerr << INVALID_FILE_NAME_TEXT << "\n";
+        return 2;
+    }
+    LinkSession session(args.required("--port"));
+    CommMessage& message = session.addMessage(address);
+    std::string problem;
+    if (!readSettings(session, message, address, 2, problem)) {
+        std::cerr << core::analysis::COMMUNICATIONS_ERROR_TEXT << "\nscanner " << int(address) << ": "
+                  << problem << "\n";
+        return 1;
+    }
+    // The image saved is the one read right before the write, as the File
+    // Editor does it.
+    const std::optional<SettingsImage> image = readSettings(session, message, address, 1, problem);
+    if (!image) {
+        std::cerr << SAVE_COMM_ERROR_TEXT << "\nscanner " << int(address) << ": " << problem << "\n";
+        return 1;
+    }
+    // Without -o the file is named as the save dialog proposes: the serial number.
+    const std::string path =
+        named ? *named : image->serialText() + "." + std::string(SETTINGS_FILE_EXTENSION);
+    const SettingsFileResult written = writeSettingsFile(path, *image);
+    if (!written.ok()) {
+        printFileNotice(written);
+        std::cerr << SAVE_FILE_ERROR_TEXT << "\n";
+        return 2;
+    }
+    std::cout << SAVED_TEXT << path << "\n";
+    return 0;
+}
+
+int runRestore(const std::vector<std::string>& words) {
+    const Arguments args(words, {"--port", "--address"}, {"--yes"});
+    const auto address = static_cast<uint8_t>(args.requiredInt("--address", 1, 127));
+    const std::string path = args.onlyPositional("FILE");
+    const std::string port = args.required("--port");
+
+    // The file is read before the line is touched: a file that cannot be
+    // restored needs no scanner to say so.
+    SettingsImage file;
+    const SettingsFileResult read = readSettingsFile(path, file);
+    if (!read.ok()) {
+        printFileNotice(read);
+        return 2;
+    }
+    LinkSession session(port);
+    CommMessage& message = session.addMessage(address);
+    std::string problem;
+    const std::optional<SettingsImage> scanner = readSettings(session, message, address, 2, problem);
+    if (!scanner) {
+        std::cerr << core::analysis::COMMUNICATIONS_ERROR_TEXT << "\nscanner " << int(address) << ": "
+                  << problem << "\n";
+        return 1;
+    }
+    if (!restoreCompatible(file, *scanner)) {
+        std::cerr << INCOMPATIBLE_TEXT << "\n";
+        return 2;
+    }
+    if (file.address() != address) {
+        // The program asks; here --yes is the answer given in advance.
+        if (!args.flag("--yes")) {
+            std::cerr << OTHER_ADDRESS_QUESTION_START << path << OTHER_ADDRESS_QUESTION_END
+                      << TEST_AFTER_COPY_TEXT << "\n\n"
+                      << path << " holds the settings of address " << int(file.address())
+                      << "; nothing was copied (add --yes to copy it to address " << int(address) << ")\n";
+            return 2;
+        }
+        file.setAddress(address);
+    }
+    std::cerr << TEST_AFTER_COPY_TEXT << "\n";
+
+    prepareRestoreWrite(file, *scanner);
+    const int32_t status = session.exchange(
+        message, core::protocol::CommandSet().writeConfigPage(address, file.bytes, SELECTOR_COMMON_DATA));
+    problem = replyProblem(status, message, address);
+    if (!problem.empty()) {
+        std::cerr << NOT_COPIED_START << path << NOT_COPIED_END << "scanner " << int(address) << ": "
+                  << problem << "\n";
+        return 1;
+    }
+    std::cout << path << COPIED_TEXT << "\n";
+    return 0;
+}
+
+} // namespace sptctl
