@@ -1,0 +1,66 @@
+#pragma once
+// What the sptctl tests share: sptctl run as a child process with its output
+// captured, a real temporary folder, and simulated scanners served in-process
+// on a pseudo-terminal for sptctl to open as its port.
+#include "JsonReader.h"
+
+#include "sim/Bus.h"
+#include "sim/PtyServer.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace cmdtest {
+
+struct Outcome {
+    // The exit code; -1 when sptctl did not exit by itself in time.
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    JsonValue json() const { return parseJson(out); }
+};
+
+// Runs sptctl with these arguments, in `workingDirectory` when one is given,
+// and waits for it to end.
+Outcome sptctl(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory = {});
+
+// The lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::vector<uint8_t> readBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+// Three scanners on a line under a temporary link: address 1, serial 123456,
+// firmware 5.5 (model 1); address 4, serial 712345, firmware 6.0 (model 3+);
+// address 5, serial 798765, firmware 6.0 (model 3+). Nobody answers at 9.
+class SimulatedLine : public ::testing::Test {
+protected:
+    static constexpr uint8_t SILENT_ADDRESS = 9;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string link() const { return folder.file("line"); }
+
+    TempFolder folder;
+    sim::Bus bus;
+    sim::PtyServer server{bus};
+};
+
+} // namespace cmdtest
