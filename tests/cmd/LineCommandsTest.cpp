@@ -156,18 +156,26 @@ TEST_F(LineCommandsTest, MistakesBeforeTheLineExitTwo) {
         {{"poll", "--port", link(), "--addresses", "1-200", "--seconds", "1"}, "bad address list \"1-200\""},
         {{"poll", "--port", link(), "--addresses", "5-3", "--seconds", "1"}, "bad address list \"5-3\""},
         {{"poll", "--port", link(), "--addresses", "1,,4", "--seconds", "1"}, "bad address list \"1,,4\""},
+        {{}, "Usage: sptctl COMMAND [OPTIONS]"},
         {{"frobnicate"}, "unknown command \"frobnicate\""},
         {{"status", "--port", link(), "--address", "1", "--speed", "9600"}, "unknown option --speed"},
         {{"status", "--port", link(), "-a", "1"}, "unknown option -a"},
         {{"status", "--port", link(), "--address"}, "--address needs a value"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.front() + " ... " + c.complaint);
+        SCOPED_TRACE(c.complaint);
         const Outcome run = sptctl(c.arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(c.complaint), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
+}
+
+TEST(SptctlUsageTest, HelpIsTheOutputWhenAskedFor) {
+    const Outcome run = sptctl({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind("Usage: sptctl COMMAND [OPTIONS]\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "");
 }
 
 } // namespace
