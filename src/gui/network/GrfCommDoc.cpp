@@ -1,0 +1,195 @@
+#include "gui/network/GrfCommDoc.h"
+
+#include "gui/app/LogEditBoxDia.h"
+#include "gui/app/Notices.h"
+#include "gui/app/Prompts.h"
+#include "gui/network/GrfCommView.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace gui::network {
+
+namespace {
+
+// The framework's own reports for a file that could not be read or written.
+constexpr const char* OPEN_ERROR_CAPTION = "File Open Error";
+constexpr const char* SAVE_ERROR_CAPTION = "File Error Notice";
+
+constexpr const char* LOG_SAVE_AS_CAPTION = "Save Log File As ...";
+constexpr const char* LOG_FILTER = "Log Files (*.log)";
+
+std::filesystem::path localPath(const QString& path) {
+    return std::filesystem::path(path.toStdString());
+}
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The Save As offer of a closing log; a name typed without an extension gets
+// the log's.
+std::optional<std::filesystem::path> askLogSaveAs(const std::filesystem::path& logPath) {
+    std::optional<QString> chosen = app::Prompts::current().saveFile(
+        LOG_SAVE_AS_CAPTION, LOG_FILTER, QString::fromStdString(logPath.string()));
+    if (!chosen) {
+        return std::nullopt;
+    }
+    if (QFileInfo(*chosen).suffix().isEmpty()) {
+        *chosen += ".log";
+    }
+    return localPath(*chosen);
+}
+
+} // namespace
+
+QString networkText(std::string_view bytes) {
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(view);
+    return utf8.hasError() ? QString::fromLatin1(view) : text;
+}
+
+void showNotice(const core::network::NetworkNotice& notice) {
+    app::tell(fromStd(notice.caption), fromStd(notice.text),
+              notice.icon == core::network::NoticeIcon::Warning ? app::NoticeIcon::Warning
+                                                                : app::NoticeIcon::None);
+}
+
+GrfCommDoc::GrfCommDoc(QObject* parent) : app::Document(parent) {
+    m_logWindow = new app::LogEditBoxDia(m_network.log());
+    m_logFileAction = new QAction(tr("Log File"), this);
+    m_logFileAction->setObjectName("actionLogFile");
+    connect(m_logFileAction, &QAction::triggered, m_logWindow, &app::LogEditBoxDia::showLog);
+}
+
+GrfCommDoc::~GrfCommDoc() {
+    // The window may have been handed to a parent window that went first.
+    delete m_logWindow.data();
+}
+
+app::DocumentTemplate GrfCommDoc::documentTemplate() {
+    return {"Graphics",
+            "Graphics File",
+            "SPT Graphics Files (*.Grf)",
+            ".grf",
+            "GrfComm.Document",
+            "GrfCom Document",
+            [] { return std::make_unique<GrfCommDoc>(); }};
+}
+
+bool GrfCommDoc::createNew() {
+    m_network.createNew();
+    m_repairs.clear();
+    setModified(false);
+    emit recordChanged();
+    return true;
+}
+
+bool GrfCommDoc::load(const QString& path) {
+    const core::network::DocumentLoad loaded = m_network.load(localPath(path));
+    if (loaded.status == core::network::LoadStatus::Refused) {
+        app::tell(OPEN_ERROR_CAPTION, fromStd(loaded.error), app::NoticeIcon::Error);
+        return false;
+    }
+    setPath(path);
+    m_repairs.clear();
+    for (const std::string& repair : loaded.repairs) {
+        m_repairs << fromStd(repair);
+    }
+    setModified(!m_repairs.isEmpty());
+    emit recordChanged();
+    if (loaded.status == core::network::LoadStatus::NotGraphicsFile) {
+        showNotice(core::network::notGraphicsFileNotice());
+    }
+    showLogStart(loaded.log);
+    return true;
+}
+
+bool GrfCommDoc::store(const QString& path) {
+    const core::network::DocumentStore stored = m_network.store(localPath(path));
+    if (!stored.file.ok) {
+        app::tell(SAVE_ERROR_CAPTION, fromStd(stored.file.error), app::NoticeIcon::Error);
+        return false;
+    }
+    setPath(path);
+    setModified(false);
+    showLogStart(stored.log);
+    return true;
+}
+
+bool GrfCommDoc::canClose() {
+    if (const auto notice = m_network.saveCheck()) {
+        showNotice(*notice);
+    }
+    return true;
+}
+
+void GrfCommDoc::closed() {
+    std::optional<std::filesystem::path> saveAs;
+    if (m_network.log().running()) {
+        saveAs = askLogSaveAs(m_network.log().logPath());
+    }
+    const core::io::FileResult finished = m_network.close(saveAs);
+    if (!finished.ok) {
+        app::tell("Log File Notice", fromStd(finished.error), app::NoticeIcon::Warning);
+    }
+    if (m_logWindow) {
+        m_logWindow->hide();
+    }
+}
+
+QWidget* GrfCommDoc::createView(QWidget* parent) {
+    return new GrfCommView(*this, parent);
+}
+
+void GrfCommDoc::setLogEnabled(bool on) {
+    m_network.log().setEnabled(on);
+}
+
+bool GrfCommDoc::logEnabled() const {
+    return m_network.log().enabled();
+}
+
+void GrfCommDoc::startLog() {
+    showLogStart(m_network.startLog());
+}
+
+void GrfCommDoc::recordEdited() {
+    setModified(true);
+    emit recordChanged();
+}
+
+void GrfCommDoc::statusEntry(int address, std::string_view name, int flameState, std::string_view flameText,
+                             std::string_view reasonText) {
+    m_network.log().statusEntry(address, name, flameState, flameText, reasonText);
+}
+
+void GrfCommDoc::fileChangeEntry(int address, std::string_view name, char oldLetter, char newLetter) {
+    m_network.log().fileChangeEntry(address, name, oldLetter, newLetter);
+}
+
+std::string GrfCommDoc::lastLogLine() const {
+    return m_network.log().lastLine();
+}
+
+std::string GrfCommDoc::collectLogLines(std::string_view text) const {
+    return m_network.log().list().collect(text);
+}
+
+app::LogEditBoxDia* GrfCommDoc::logWindow() const {
+    return m_logWindow.data();
+}
+
+bool GrfCommDoc::logCommErrors() const {
+    return m_logWindow && m_logWindow->logCommErrors();
+}
+
+void GrfCommDoc::showLogStart(const core::network::LogStartResult& result) {
+    if (result.notice) {
+        showNotice(*result.notice);
+    }
+}
+
+} // namespace gui::network
