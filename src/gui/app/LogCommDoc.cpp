@@ -1,0 +1,92 @@
+#include "gui/app/LogCommDoc.h"
+
+#include "core/io/AtomicFile.h"
+#include "core/network/NetworkLog.h"
+#include "core/network/NetworkNotice.h"
+#include "gui/app/LogScrollView.h"
+#include "gui/app/Notices.h"
+#include "gui/network/GrfCommDoc.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+namespace gui::app {
+
+namespace {
+
+constexpr const char* OPEN_ERROR_CAPTION = "File Open Error";
+constexpr const char* SAVE_ERROR_CAPTION = "File Error Notice";
+
+} // namespace
+
+DocumentTemplate LogCommDoc::documentTemplate() {
+    return {"Log", "Log File", "Log Files (*.Log)", ".Log", "LogComm.Document", "LogCom Document", [] {
+                return std::make_unique<LogCommDoc>();
+            }};
+}
+
+bool LogCommDoc::createNew() {
+    network::showNotice(core::network::newLogRefusedNotice());
+    return false;
+}
+
+bool LogCommDoc::load(const QString& path) {
+    const std::filesystem::path file(path.toStdString());
+    if (core::network::logFileInUse(file)) {
+        network::showNotice(core::network::logInUseNotice(file));
+        return false;
+    }
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        tell(OPEN_ERROR_CAPTION, QString("%1\n%2").arg(path, m_file.errorString()), NoticeIcon::Error);
+        return false;
+    }
+    setPath(path);
+    return true;
+}
+
+bool LogCommDoc::store(const QString& path) {
+    if (QFileInfo(path) == QFileInfo(m_file)) {
+        return true;
+    }
+    if (!m_file.seek(0)) {
+        tell(SAVE_ERROR_CAPTION, QString("%1\n%2").arg(m_file.fileName(), m_file.errorString()),
+             NoticeIcon::Error);
+        return false;
+    }
+    const QByteArray content = m_file.readAll();
+    const std::vector<uint8_t> bytes(content.begin(), content.end());
+    const core::io::FileResult written = core::io::writeFileAtomically(path.toStdString(), bytes);
+    if (!written.ok) {
+        tell(SAVE_ERROR_CAPTION, QString::fromStdString(written.error), NoticeIcon::Error);
+        return false;
+    }
+    // The document is the copy from now on, as a saved document is.
+    m_file.close();
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        tell(OPEN_ERROR_CAPTION, QString("%1\n%2").arg(path, m_file.errorString()), NoticeIcon::Error);
+    }
+    setPath(path);
+    return true;
+}
+
+QWidget* LogCommDoc::createView(QWidget* parent) {
+    return new LogScrollView(*this, parent);
+}
+
+QString LogCommDoc::text() {
+    const qint64 start = std::max<qint64>(m_file.size() - MAX_SHOWN_BYTES, 0);
+    if (!m_file.seek(start)) {
+        return {};
+    }
+    if (start > 0) {
+        m_file.readLine();
+    }
+    const QByteArray content = m_file.readAll();
+    return network::networkText({content.constData(), static_cast<std::size_t>(content.size())});
+}
+
+} // namespace gui::app

@@ -1,0 +1,125 @@
+// A log file opened as a document: refused while its network writes it,
+// shown once the network has finished it.
+#include "gui/app/LogCommDoc.h"
+#include "gui/network/GrfCommDoc.h"
+#include "support/GuiTestEnvironment.h"
+#include "support/ScriptedNotices.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using gui::app::LogCommDoc;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class LogCommDocTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newLogIsRefused();
+    void logOfAnOpenNetworkIsRefusedUntilItIsFinished();
+    void unreadableLogIsReported();
+    void saveAsCopiesTheLog();
+
+private:
+    QString file(const QString& name) const { return m_folder->filePath(name); }
+
+    std::unique_ptr<guitest::TemporarySettings> m_settings;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<guitest::ScriptedNotices> m_notices;
+    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+};
+
+void LogCommDocTest::init() {
+    m_settings = std::make_unique<guitest::TemporarySettings>();
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_notices = std::make_unique<guitest::ScriptedNotices>();
+    m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+}
+
+void LogCommDocTest::cleanup() {
+    m_prompts.reset();
+    m_notices.reset();
+    m_folder.reset();
+    m_settings.reset();
+}
+
+void LogCommDocTest::newLogIsRefused() {
+    LogCommDoc document;
+    QVERIFY(!document.createNew());
+    QCOMPARE(m_notices->captions(), QStringList{"New Log File"});
+    QCOMPARE(m_notices->texts(),
+             QStringList{"A new Log file is created when\na new Graphics file is opened."});
+}
+
+void LogCommDocTest::logOfAnOpenNetworkIsRefusedUntilItIsFinished() {
+    gui::network::GrfCommDoc network;
+    network.setLogEnabled(true);
+    QVERIFY(network.createNew());
+    QVERIFY(network.store(file("Boiler.grf")));
+    network.statusEntry(12, "Burner 1", 2, "Flame Off", "Lockout");
+
+    LogCommDoc refused;
+    QVERIFY(!refused.load(file("Boiler.log")));
+    QCOMPARE(m_notices->captions(), QStringList{"File Open"});
+    QCOMPARE(m_notices->texts(),
+             QStringList{file("Boiler.log") + " is currently opened and in use.\n\nSelect 'view\\Log File'"});
+
+    network.closed();
+    LogCommDoc document;
+    QVERIFY(document.load(file("Boiler.log")));
+    QCOMPARE(document.path(), file("Boiler.log"));
+    std::unique_ptr<QWidget> view(document.createView(nullptr));
+    auto* text = qobject_cast<QPlainTextEdit*>(view.get());
+    QVERIFY(text);
+    QVERIFY(text->isReadOnly());
+    QVERIFY(text->toPlainText().startsWith("Scanner Log file created: "));
+    QVERIFY(text->toPlainText().contains("Burner 1"));
+    QVERIFY(text->toPlainText().endsWith("End of Log File"));
+    QCOMPARE(m_notices->shown.size(), std::size_t{1});
+}
+
+void LogCommDocTest::unreadableLogIsReported() {
+    LogCommDoc document;
+    QVERIFY(!document.load(file("Missing.log")));
+    QCOMPARE(m_notices->captions(), QStringList{"File Open Error"});
+    QVERIFY(m_notices->texts().front().startsWith(file("Missing.log")));
+}
+
+void LogCommDocTest::saveAsCopiesTheLog() {
+    const QByteArray content = "Scanner Log file created: 03-05-24  02:00:00 PM\n\xE9t\xE9\n";
+    {
+        QFile log(file("Old.log"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write(content);
+    }
+    LogCommDoc document;
+    QVERIFY(document.load(file("Old.log")));
+    QVERIFY(document.text().endsWith(QString::fromLatin1("\xE9t\xE9\n")));
+    QVERIFY(document.store(file("Copy.log")));
+    QCOMPARE(readFile(file("Copy.log")), content);
+    QCOMPARE(readFile(file("Old.log")), content);
+    QCOMPARE(document.path(), file("Copy.log"));
+    QVERIFY(document.store(file("Copy.log")));
+    QCOMPARE(readFile(file("Copy.log")), content);
+    QVERIFY(m_notices->shown.empty());
+}
+
+QTEST_MAIN(LogCommDocTest)
+#include "LogCommDocTest.moc"
