@@ -6,6 +6,7 @@
 
 #include "core/analysis/HistoryNotices.h"
 #include "core/protocol/CommandSet.h"
+#include "core/settings/BackupNotices.h"
 #include "core/settings/ConfigWrite.h"
 #include "core/settings/RestoreCheck.h"
 #include "core/settings/SettingsFile.h"
@@ -25,30 +26,6 @@ using namespace core::link;
 using namespace core::settings;
 
 namespace {
-
-// The File Editor's texts for its backup commands.
-constexpr std::string_view INVALID_FILE_NAME_TEXT =
-    "Invalid File Name\nScanner file names must have \"spt\" extention\nExample: Bnr1.spt";
-constexpr std::string_view SAVE_COMM_ERROR_TEXT =
-    "There was a communications error!\n\nThe scanner's files were not saved!";
-constexpr std::string_view SAVE_FILE_ERROR_TEXT =
-    "There was a file error!\n\nThe scanner's files were not saved!";
-constexpr std::string_view SAVED_TEXT = "Scanner's files have been saved to  ";
-constexpr std::string_view INCOMPATIBLE_TEXT = "Upload abandoned:\n\n"
-                                               "Scanner file models or product types do not match   \n"
-                                               "Incompatible data   \n\n"
-                                               "Consult factory   ";
-constexpr std::string_view OTHER_ADDRESS_QUESTION_START =
-    "The setpoint data in the file you're coping may be different\n"
-    "from the setpoint data in your scanner.\n\n"
-    "Caution - Do you want to copy file ";
-constexpr std::string_view OTHER_ADDRESS_QUESTION_END = "  to this scanner?\n\n";
-constexpr std::string_view TEST_AFTER_COPY_TEXT = "Caution! - always test scanner for proper operation\n"
-                                                  "and flame on/off discrimination after making changes\n"
-                                                  "to the scanner's setpoints";
-constexpr std::string_view COPIED_TEXT = " was successfully copied to the scanner";
-constexpr std::string_view NOT_COPIED_START = "Communications Failure!\n\n";
-constexpr std::string_view NOT_COPIED_END = " was NOT copied to the scanner\n\n";
 
 // The File Editor's pause between two attempts of one exchange.
 constexpr auto ATTEMPT_SPACING = std::chrono::milliseconds(200);
