@@ -1,0 +1,265 @@
+#pragma once
+// One scanner icon's poll cycle, without a window: it keeps the icon's one
+// CommMessage busy with one request at a time, evaluates each outcome (error
+// texts and counts, flame state, the replies' records, the identity page),
+// chooses the next request (status, file status, signal data, identity, or an
+// address assignment by serial number), watches for exchanges that never end,
+// and says which of the icon's timers to start. The widget around it calls
+// evaluate() and startNextRequest() on every tick of its network window, runs
+// the timers, shows the notices, and draws what view() holds.
+//
+// Every call runs on the GUI thread. The message is shared with the link
+// worker only through its atomics: a request is written only while no
+// exchange is outstanding, and published by raising `pending` last; a reply
+// is read only after `status` (acquire) says the exchange is over.
+#include "core/link/CommMessage.h"
+#include "core/network/FlameIconState.h"
+#include "core/network/FlameIconView.h"
+#include "core/network/FlameIconWatchdog.h"
+#include "core/network/NetworkNotice.h"
+#include "core/network/NetworkRecord.h"
+#include "core/protocol/CommandSet.h"
+#include "core/protocol/IdentityPage.h"
+#include "core/protocol/StatusRecord.h"
+#include "core/protocol/StatusWithData.h"
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace core::network {
+
+// Failed exchanges in a row before the icon shows COMM ERROR and the network
+// window stops polling it.
+inline constexpr int ICON_MAX_ERRORS = 5;
+inline constexpr std::size_t ICON_ERROR_TEXT_MAX = 15;
+inline constexpr int ICON_IDENTITY_ATTEMPTS = 5;
+// Address assignments sent for a newly added scanner, and again after Retry.
+inline constexpr int ICON_ASSIGN_ATTEMPTS = 4;
+inline constexpr int ICON_ASSIGN_RETRIES = 3;
+inline constexpr int ICON_POLL_STEP_LIMIT = 6;
+// The identity read that the identity timer starts is waited for on the spot,
+// this long at most. A link timing: longer than the link's own limit for a
+// 256-byte reply, so that a slow reply is not taken for a missing one.
+inline constexpr std::chrono::milliseconds ICON_IDENTITY_WAIT{2000};
+
+// What the network window hands an icon when it creates it (from its network
+// record).
+struct IconSetup {
+    uint8_t address = 1;
+    std::string name;
+    std::string group;
+    // ICON_PICTURE, ICON_BAR or ICON_STRIP; anything else is a picture icon.
+    int32_t style = ICON_BAR;
+    // Lower end of the signal scale, dB: -42, -54 or -66.
+    int32_t signalBottom = DEFAULT_SIGNAL_BOTTOM;
+    // 0, 1 or 2 (2: a model 3 or 3+ scanner).
+    int32_t modelIndex = 0;
+};
+
+// The icon's one-shot timers to start now.
+struct IconTimers {
+    bool addressConflict = false; // 555: the address-conflict notice
+    bool noResponse = false;      // 556: the failed-to-respond notice
+    bool identity = false;        // 558: read the identity page
+};
+
+struct Evaluation {
+    // An outcome was evaluated and the view redrawn.
+    bool redrawn = false;
+    // A new identity page arrived: titles change.
+    bool identityRead = false;
+    IconTimers timers;
+};
+
+struct RequestStart {
+    // A new request is in the message with `pending` raised: wake the worker.
+    bool sent = false;
+    // The watchdog put the view into the time-out state: repaint.
+    bool timeOutShown = false;
+    IconTimers timers;
+};
+
+class IconPoll {
+public:
+    explicit IconPoll(const IconSetup& setup);
+
+    uint8_t address() const { return address_; }
+    const std::string& name() const { return name_; }
+    const std::string& group() const { return group_; }
+    int32_t style() const { return view_.style(); }
+
+    // Makes a zero-filled message ready for registration: owner key = the
+    // address, the status request in place and `pending` raised. That first
+    // request counts as outstanding, so nothing overwrites it before it ends.
+    void prepareMessage(core::link::CommMessage& message);
+
+    // The first half of a poll step: evaluates the outcome of the last
+    // exchange, if there is one that has not been evaluated yet.
+    Evaluation evaluate(const core::link::CommMessage& message, IconClock::time_point now);
+
+    // The second half of a poll step (and the identity timer's start): puts the
+    // next request into the message and raises `pending`, unless an exchange is
+    // still outstanding or the failed-to-respond notice is open. `askToExit`
+    // is called once when an exchange has been outstanding past the question
+    // limit; it returns true when the operator chose to end the program.
+    RequestStart startNextRequest(core::link::CommMessage& message, IconClock::time_point now,
+                                  const WatchdogLimits& limits, const std::function<bool()>& askToExit);
+
+    // True while the request in flight is an identity read (not an address
+    // assignment that replaced it).
+    bool awaitingIdentity() const;
+    // The identity timer's own reading of the reply, after the caller waited
+    // (at most ICON_IDENTITY_WAIT) for the exchange to end.
+    Evaluation processIdentityNow(const core::link::CommMessage& message);
+
+    // Timers. 555: clears the message's `duplicate` and gives the notice, once
+    // per refused registration. 556: the notice, unless the scanner confirmed
+    // its address meanwhile; answer with noResponseAnswered(). 558: ask for
+    // the identity page; the caller then starts the next request. 559: give a
+    // silent scanner another try.
+    std::optional<NetworkNotice> addressConflictTimer(core::link::CommMessage& message);
+    std::optional<NetworkNotice> noResponseTimer();
+    void noResponseAnswered(bool retry);
+    void identityTimer();
+    void silentRetryTimer();
+
+    // The network window's commands.
+    void refreshConnection();
+    void requestIdentity();
+    // "View Scanner File" 'A' to 'D', or 'E' for "Current Status": the
+    // detailed status window shows that file.
+    void showFile(char letter);
+    void openWindow(DataWindow window);
+    // A data window was closed by the operator: the icon stops feeding it and
+    // destroys it at its next step.
+    void closeWindow(DataWindow window);
+    bool windowWanted(DataWindow window) const;
+    // The detailed status window has gone.
+    void clearViewedLetter() { viewedLetter_ = 0; }
+    char viewedLetter() const { return viewedLetter_; }
+
+    // The icon was added for the scanner with this serial number: the address
+    // goes out by broadcast up to four times. `alternative`: with sub-code 0x08.
+    void startAddressAssignment(const std::array<uint8_t, 3>& serialBytes, const std::string& serialText,
+                                bool alternative);
+    int assignCountdown() const { return assignCountdown_; }
+    bool noticeOpen() const { return noticeOpen_; }
+
+    // The lower end of the bar's scale (operator's choice, command 32929).
+    void setSignalBottom(int db) { view_.setLowerEndDb(db); }
+    // A spectrum window takes the scanner's own scale (status byte 11), and
+    // so does the icon; returns it.
+    int adoptScannerScale();
+
+    // State.
+    FlameState flameState() const { return flameState_; }
+    int errorCount() const { return errorCount_; }
+    const std::string& errorText() const { return errorText_; }
+    PollKind pollKind() const { return pollKind_; }
+    int pollStepCount() const { return pollStepCount_; }
+    int32_t previousOutcome() const { return previousOutcome_; }
+    const FlameIconWatchdog& watchdog() const { return watchdog_; }
+    bool identityRequested() const { return identityRequest_; }
+    int identityAttempts() const { return identityAttempts_; }
+
+    bool statusKnown() const { return statusKnown_; }
+    const core::protocol::StatusRecord& status() const { return status_; }
+    // The last status-with-data replies (192 and 450 bytes); empty until one came.
+    const std::optional<core::protocol::StatusWithData>& fileData() const { return fileData_; }
+    const std::optional<core::protocol::StatusWithData>& signalData() const { return signalData_; }
+    const std::array<uint8_t, core::protocol::DATA_FILE_RECORD_SIZE>& fileRecord() const {
+        return fileRecord_;
+    }
+    bool viewedFileIsActive() const { return viewedFileIsActive_; }
+    // The status record for the detailed status window: when it shows another
+    // file than the active one, that file's index, gain, threshold, frequency,
+    // bandwidth and flags in place of the active file's. The icon's own copy
+    // is left alone, so its bar and its file letter keep showing the truth.
+    core::protocol::StatusRecord detailedStatusRecord() const;
+
+    const std::optional<core::protocol::IdentityPage>& identity() const { return identity_; }
+    // 0 while not known.
+    uint32_t serialNumber() const { return serial_; }
+    // "%u" of the serial number.
+    std::string serialText() const { return std::to_string(serial_); }
+    // 1 to 4 from the serial number; 0 while not known.
+    int model() const;
+
+    // The reason text for status byte 29, and the scanner's last first-out
+    // text (from the identity page for firmware 5.7 and later).
+    std::string reasonText() const;
+    std::string firstOutText() const;
+
+    const FlameIconView& view() const { return view_; }
+    FlameIconView& view() { return view_; }
+
+private:
+    void countError();
+    void processReply(const core::link::CommMessage& message, Evaluation& result);
+    void takeStatusData(std::span<const uint8_t> reply, bool withSignal);
+    void takeIdentity(const core::link::CommMessage& message, int32_t outcome, Evaluation& result);
+    void settleFlameState();
+    bool stillOutstanding(const core::link::CommMessage& message, IconClock::time_point now,
+                          const WatchdogLimits& limits, const std::function<bool()>& askToExit,
+                          RequestStart& result);
+    core::protocol::RequestFrame chooseRequest();
+    uint8_t viewedFileIndex() const;
+    bool blinkingModel() const;
+
+    uint8_t address_;
+    std::string name_;
+    std::string group_;
+    int32_t modelIndex_;
+    core::protocol::CommandSet commands_;
+
+    PollKind pollKind_ = PollKind::None;
+    FlameState flameState_ = FlameState::Off;
+    int errorCount_ = 0;
+    std::string errorText_;
+    bool identityRequest_ = false;
+    int identityAttempts_ = 0;
+    int32_t previousOutcome_ = core::link::COMM_NONE;
+    // The outcome in the message has been evaluated; nothing new until the
+    // next request is sent. Without it a step that sends nothing (the
+    // failed-to-respond notice is open) would count one failure many times.
+    bool outcomeEvaluated_ = false;
+    // The request in flight is an address assignment: its 9-byte reply only
+    // confirms the address and is not read as the poll kind's record.
+    bool assignmentSent_ = false;
+    int pollStepCount_ = 0;
+
+    bool statusKnown_ = false;
+    core::protocol::StatusRecord status_;
+    std::optional<core::protocol::StatusWithData> fileData_;
+    std::optional<core::protocol::StatusWithData> signalData_;
+    std::array<uint8_t, core::protocol::DATA_FILE_RECORD_SIZE> fileRecord_{};
+    uint8_t dataFileIndex_ = 0;
+    bool viewedFileIsActive_ = true;
+
+    std::optional<core::protocol::IdentityPage> identity_;
+    uint32_t serial_ = 0;
+
+    char viewedLetter_ = 0;
+    bool spectrumWanted_ = false;
+    bool signalWanted_ = false;
+    bool statusWanted_ = false;
+
+    int assignCountdown_ = 0;
+    bool alternativeAssignment_ = false;
+    // An assignment went out and no exchange has succeeded since.
+    bool assignmentUnconfirmed_ = false;
+    std::array<uint8_t, 3> serialBytes_{};
+    std::string serialText_;
+    bool noticeOpen_ = false;
+
+    FlameIconWatchdog watchdog_;
+    FlameIconView view_;
+};
+
+} // namespace core::network
