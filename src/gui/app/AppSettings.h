@@ -17,6 +17,10 @@ inline constexpr const char* DONT_SHOW_NEW_FILE = "DontShowNewFileMessage";
 inline constexpr const char* DONT_SHOW_GETTING_STARTED = "DontShowGettingStartedMessage";
 inline constexpr const char* BT_RESET_DELAY = "DelayForScannerResetAfterBTConfig";
 inline constexpr const char* BT_FLAME_OFF_ENFORCED = "BluetoothFxFlameOffEnforced";
+inline constexpr const char* FACTORY_PASSWORD = "FactoryPassword";
+inline constexpr const char* FIRST_RUN_PASSWORD = "FirstRunPassword";
+inline constexpr const char* RESERVED_ADDRESS_CODE = "ReservedAddressCode";
+inline constexpr const char* NOISE_FILTER_CODE = "NoiseFilterCode";
 } // namespace setting
 
 inline constexpr const char* ENABLED = "ENABLED";

@@ -1,0 +1,62 @@
+#include "gui/app/FirstRunSetup.h"
+
+#include "gui/app/AppSettings.h"
+#include "gui/app/Notices.h"
+#include "gui/app/PasswordDia.h"
+
+#include <utility>
+
+namespace gui::app {
+
+FirstRunSetup::FirstRunSetup(AdapterSearch::Link adapter,
+                             std::function<void(const PasswordVerifier&)> setPassword)
+    : m_closeMainWindow(adapter.closeMainWindow), m_search(std::move(adapter)),
+      m_setPassword(std::move(setPassword)) {}
+
+bool FirstRunSetup::run() {
+    if (ask("Setup Notice",
+            "To initialize, Talvo Software will attempt to locate the USB Adapter.  Before continuing, "
+            "please "
+            "ensure that your USB Adapter is connected to your computer.\n\n"
+            "You will also create a password to allow changes or programming of your flame scanner(s).\n\n"
+            "Do not forget your password.",
+            NoticeButtons::OkCancel, NoticeIcon::None) != NoticeAnswer::Ok) {
+        if (m_closeMainWindow) {
+            m_closeMainWindow();
+        }
+        return false;
+    }
+    m_portName = m_search.candidates().value(0);
+    if (m_setPassword) {
+        m_setPassword(PasswordDia::builtInCode(setting::FIRST_RUN_PASSWORD).toVerifier());
+    }
+
+    PasswordDia dia(PasswordDia::Expected::anything());
+    // Answering No to the search's first question closes the main window, but
+    // the password is still asked for: the program ends after start-up.
+    m_search.run();
+    if (!m_search.lastPortTried().isEmpty()) {
+        m_portName = m_search.lastPortTried();
+    }
+
+    if (dia.exec() != PasswordDia::Ok) {
+        return false;
+    }
+    const PasswordVerifier first = PasswordDia::passwordFrom(dia.entry());
+    dia.setPrompt("Enter Password Again");
+    dia.setExpected(PasswordDia::Expected::verifier(first));
+    if (dia.exec() != PasswordDia::Ok) {
+        tell("Setup Notice", "Setup Error - Inconsistant Password Entry!", NoticeIcon::Error);
+        return false;
+    }
+    const PasswordVerifier password = PasswordDia::confirmedPassword(first, dia.entry());
+    AppSettings::setText(setting::PORT, m_portName);
+    AppSettings::setText(setting::BAUD, BAUD_19200);
+    PasswordDia::storeOperatorPassword(password);
+    if (m_setPassword) {
+        m_setPassword(password);
+    }
+    return true;
+}
+
+} // namespace gui::app

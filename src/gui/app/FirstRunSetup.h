@@ -1,0 +1,38 @@
+#pragma once
+// The first-run setup: finds the USB adapter and creates the operator's
+// password. Runs at start-up while no port or line speed is configured (or
+// the port is "DISABLED"); when it does not complete the program ends.
+//
+//     FirstRunSetup setup(adapterLink, [&](const PasswordVerifier& v) { app.setPassword(v); });
+//     if (!setup.run()) { /* start-up fails */ }
+#include "gui/app/AdapterSearch.h"
+#include "gui/app/PasswordVerifier.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace gui::app {
+
+class FirstRunSetup {
+public:
+    // `adapter` is what the adapter search needs. `setPassword` receives the
+    // operator's password whenever the setup changes it: the first-run default
+    // at the start, the new password when the setup completes.
+    FirstRunSetup(AdapterSearch::Link adapter, std::function<void(const PasswordVerifier&)> setPassword);
+
+    // True when complete: "PortToUseSection", "BaudToUseSection" and the new
+    // password's verifier in "PasswordToUseSection" are written.
+    bool run();
+    // The port the setup ends with: the one found, else the last one tried,
+    // else the first device detected (empty when there is none).
+    const QString& portName() const { return m_portName; }
+
+private:
+    std::function<void()> m_closeMainWindow;
+    AdapterSearch m_search;
+    std::function<void(const PasswordVerifier&)> m_setPassword;
+    QString m_portName;
+};
+
+} // namespace gui::app

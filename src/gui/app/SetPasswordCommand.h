@@ -1,0 +1,19 @@
+#pragma once
+// Set Password: the current password, then the new one twice. Nothing changes
+// when the operator stops early or a prompt refuses the entry.
+//
+//     if (auto changed = SetPasswordCommand::run(app.password())) app.setPassword(*changed);
+#include "gui/app/PasswordVerifier.h"
+
+#include <optional>
+
+namespace gui::app {
+
+class SetPasswordCommand {
+public:
+    // The new password, already written to "PasswordToUseSection"; nullopt
+    // when nothing changed.
+    static std::optional<PasswordVerifier> run(const PasswordVerifier& current);
+};
+
+} // namespace gui::app

@@ -1,0 +1,287 @@
+// Find USB Adapter over real pseudo-terminals served by the simulator: one
+// line without scanners and one with a scanner at address 1. The port opener
+// is a real CommPort, and the scanner search a real ReadStatus exchange.
+#include "gui/app/AdapterSearch.h"
+#include "core/link/CommMessage.h"
+#include "core/link/CommPort.h"
+#include "core/protocol/CommandSet.h"
+#include "gui/app/AppSettings.h"
+#include "sim/Bus.h"
+#include "sim/PtyServer.h"
+#include "support/GuiTestEnvironment.h"
+#include "support/ScriptedNotices.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace gui::app;
+using namespace std::chrono_literals;
+using core::link::CommOpenResult;
+
+namespace {
+
+const QString PORT_ERROR_TEXT =
+    "Could not locate USB Adapter on any recognized serial port. Please ensure that the USB Adapter is "
+    "plugged "
+    "in and that the system recognizes it. It should be listed in /dev/serial/by-id (the command `sptctl "
+    "ports` "
+    "lists the serial ports), and your user must be a member of the dialout group to open it. If you have "
+    "just "
+    "been added to the dialout group, please log out and log in again.  If all connected scanners have a "
+    "scanner address higher than 20, you will need to configure your PC COM Port manually.";
+
+template <typename Condition> bool waitFor(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+} // namespace
+
+class AdapterSearchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        settings = std::make_unique<guitest::TemporarySettings>();
+        notices = std::make_unique<guitest::ScriptedNotices>();
+        prompts = std::make_unique<guitest::ScriptedPrompts>();
+        QVERIFY(scannerBus.add({1, 123456, {6, 0}}));
+        QVERIFY2(emptyServer.start(emptyLine().toStdString()), emptyServer.lastError().c_str());
+        QVERIFY2(scannerServer.start(scannerLine().toStdString()), scannerServer.lastError().c_str());
+    }
+    void cleanup() {
+        closePort();
+        emptyServer.stop();
+        scannerServer.stop();
+        scannerBus.remove(1);
+        opened.clear();
+        mainWindowClosed = 0;
+        prompts.reset();
+        notices.reset();
+        settings.reset();
+    }
+
+    void takesTheLineWhereScannersAnswer() {
+        // Connected? Yes; Important: OK; TD light on the quiet line? No; Port Found: OK.
+        notices->answers = {NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::No, NoticeAnswer::Ok};
+        AdapterSearch search(link({emptyLine(), scannerLine()}));
+        QCOMPARE(search.run(), AdapterSearch::Outcome::Found);
+
+        QCOMPARE(opened, (QStringList{emptyLine(), scannerLine()}));
+        QCOMPARE(notices->captions(),
+                 (QStringList{"USB Adapter Connection", "Important", "TD Light", "Port Found"}));
+        const auto& shown = notices->shown;
+        QCOMPARE(shown[0].text,
+                 QString("Is the USB Adapter connected to both this computer and the flame scanner "
+                         "network. The flame scanner(s) must be powered on."));
+        QCOMPARE(shown[0].buttons, NoticeButtons::YesNo);
+        QCOMPARE(shown[0].icon, NoticeIcon::Question);
+        QCOMPARE(shown[1].text,
+                 QString("Please watch the TD light on your USB Adapter.  While searching for the "
+                         "USB Adapter, you may be asked whether the TD light is flashing."));
+        QCOMPARE(shown[1].icon, NoticeIcon::Information);
+        QCOMPARE(shown[2].text,
+                 QString("Did the TD light on your USB Adapter flash?\n(If you are unsure, choose No)"));
+        QCOMPARE(shown[2].buttons, NoticeButtons::YesNo);
+        QCOMPARE(shown[2].icon, NoticeIcon::Question);
+        QCOMPARE(shown[3].text,
+                 QString("Device located on %1.  Talvo Software has been configured to use that port.")
+                     .arg(scannerLine()));
+        QCOMPARE(shown[3].icon, NoticeIcon::Information);
+        QCOMPARE(notices->unanswered, 0);
+
+        QCOMPARE(AppSettings::text(setting::PORT), scannerLine());
+        QCOMPARE(search.lastPortTried(), scannerLine());
+        QCOMPARE(port->openResult(), CommOpenResult::Running);
+        QCOMPARE(QString::fromStdString(port->settings().portName), scannerLine());
+        QCOMPARE(mainWindowClosed, 0);
+    }
+
+    void operatorSeeingTheTdLightFlashChoosesAQuietLine() {
+        notices->answers = {NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::Yes, NoticeAnswer::Ok};
+        AdapterSearch search(link({emptyLine(), scannerLine()}));
+        QCOMPARE(search.run(), AdapterSearch::Outcome::Found);
+        QCOMPARE(opened, QStringList{emptyLine()});
+        QCOMPARE(notices->captions(),
+                 (QStringList{"USB Adapter Connection", "Important", "TD Light", "Port Found"}));
+        QCOMPARE(notices->shown.back().text,
+                 QString("Device located on %1.  Talvo Software has been configured to use that port.")
+                     .arg(emptyLine()));
+        QCOMPARE(AppSettings::text(setting::PORT), emptyLine());
+    }
+
+    void adapterNotConnectedAsksToRestart() {
+        notices->answers = {NoticeAnswer::No, NoticeAnswer::Ok};
+        AdapterSearch search(link({emptyLine(), scannerLine()}));
+        QCOMPARE(search.run(), AdapterSearch::Outcome::NotConnected);
+        QCOMPARE(notices->captions(),
+                 (QStringList{"USB Adapter Connection", "Connect USB and Restart Application"}));
+        QCOMPARE(
+            notices->shown[1].text,
+            QString("Please connect the USB Adapter to this computer and the flame scanner network. Once you "
+                    "have the USB Adapter connected, you will need to exit and restart this application. "
+                    "Press OK to exit the application."));
+        QCOMPARE(mainWindowClosed, 1);
+        QVERIFY(opened.isEmpty());
+        QVERIFY(search.lastPortTried().isEmpty());
+        QVERIFY(!AppSettings::contains(setting::PORT));
+    }
+
+    // A device that does not open is passed over without a question; when
+    // nothing qualifies, the last port tried stays open and nothing is written.
+    void nothingFoundLeavesTheLastPortCurrent() {
+        const QString missing = folder.filePath("no-such-adapter");
+        notices->answers = {NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::No, NoticeAnswer::Ok};
+        AdapterSearch search(link({missing, emptyLine()}));
+        QCOMPARE(search.run(), AdapterSearch::Outcome::NotFound);
+        QCOMPARE(opened, (QStringList{missing, emptyLine()}));
+        QCOMPARE(notices->captions(),
+                 (QStringList{"USB Adapter Connection", "Important", "TD Light", "Port Error"}));
+        QCOMPARE(notices->shown.back().text, PORT_ERROR_TEXT);
+        QCOMPARE(notices->shown.back().icon, NoticeIcon::Warning);
+        QCOMPARE(search.lastPortTried(), emptyLine());
+        QCOMPARE(port->openResult(), CommOpenResult::Running);
+        QCOMPARE(QString::fromStdString(port->settings().portName), emptyLine());
+        QVERIFY(!AppSettings::contains(setting::PORT));
+    }
+
+    void triesAtMostFiftyDevices() {
+        QStringList devices;
+        for (int i = 0; i < 60; ++i) {
+            devices << folder.filePath(QString("missing-%1").arg(i));
+        }
+        notices->answers = {NoticeAnswer::Yes};
+        AdapterSearch search(link(devices));
+        QCOMPARE(search.run(), AdapterSearch::Outcome::NotFound);
+        QCOMPARE(opened, devices.mid(0, 50));
+        QCOMPARE(search.lastPortTried(), devices[49]);
+        QCOMPARE(notices->captions(), (QStringList{"USB Adapter Connection", "Important", "Port Error"}));
+    }
+
+    // Devices refused for lack of permission are named once, with the way
+    // out, and the search goes on.
+    void permissionDeniedIsToldOncePerSearch() {
+        const QString first = folder.filePath("ttyUSB0");
+        const QString second = folder.filePath("ttyUSB1");
+        AdapterSearch::Link searchLink = link({first, second, scannerLine()});
+        if (geteuid() == 0) {
+            // root opens anything: let the opener report what the system
+            // would say to an operator outside the dialout group.
+            searchLink.openPort = [this, first, second](const QString& path) {
+                if (path == first || path == second) {
+                    opened << path;
+                    return AdapterSearch::PortOpening{CommOpenResult::NotOpened, EACCES};
+                }
+                return openPort(path);
+            };
+        } else {
+            for (const QString& path : {first, second}) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                QVERIFY(file.setPermissions(QFileDevice::Permissions{}));
+            }
+        }
+        notices->answers = {NoticeAnswer::Yes};
+        AdapterSearch search(searchLink);
+        QCOMPARE(search.run(), AdapterSearch::Outcome::Found);
+        QCOMPARE(opened, (QStringList{first, second, scannerLine()}));
+        QCOMPARE(notices->captions(),
+                 (QStringList{"USB Adapter Connection", "Important", "Port Access", "Port Found"}));
+        QCOMPARE(notices->shown[2].text, AdapterSearch::openFailureNotice(first, EACCES)->text);
+        QCOMPARE(AppSettings::text(setting::PORT), scannerLine());
+    }
+
+    void onlyAMissingPermissionIsWorthANotice() {
+        const auto notice = AdapterSearch::openFailureNotice("/dev/ttyUSB3", EACCES);
+        QVERIFY(notice.has_value());
+        QCOMPARE(notice->caption, QString("Port Access"));
+        QCOMPARE(
+            notice->text,
+            QString("Talvo Software is not allowed to open /dev/ttyUSB3. To use serial ports, your user must "
+                    "be a member of the dialout group: run \"sudo usermod -aG dialout $USER\", then log out "
+                    "and log in again."));
+        QCOMPARE(notice->icon, NoticeIcon::Warning);
+        QVERIFY(AdapterSearch::openFailureNotice("/dev/ttyUSB3", EPERM).has_value());
+        for (const int error : {0, ENOENT, EBUSY, EIO, ENOTTY}) {
+            QVERIFY(!AdapterSearch::openFailureNotice("/dev/ttyUSB3", error).has_value());
+        }
+    }
+
+private:
+    QString emptyLine() const { return folder.filePath("line-without-scanners"); }
+    QString scannerLine() const { return folder.filePath("line-with-scanner"); }
+
+    AdapterSearch::Link link(const QStringList& devices) {
+        AdapterSearch::Link searchLink;
+        searchLink.openPort = [this](const QString& path) { return openPort(path); };
+        searchLink.findConnectedScanners = [this] { return scannersAnswering(); };
+        searchLink.closeMainWindow = [this] { ++mainWindowClosed; };
+        searchLink.candidates = [devices] { return devices; };
+        return searchLink;
+    }
+
+    AdapterSearch::PortOpening openPort(const QString& path) {
+        closePort();
+        opened << path;
+        core::link::CommSettings commSettings;
+        commSettings.portName = path.toStdString();
+        port = std::make_unique<core::link::CommPort>(commSettings);
+        return {port->openResult(), port->openError()};
+    }
+
+    void closePort() {
+        if (port) {
+            QVERIFY(port->Close());
+            port.reset();
+        }
+        messages.clear();
+    }
+
+    // Asks address 1 for its status, as the unattended scanner search would.
+    int scannersAnswering() {
+        auto& message = *messages.emplace_back(std::make_unique<core::link::CommMessage>());
+        port->Register(message, true);
+        core::protocol::fillMessage(message, commands.readStatus(1));
+        port->submit(message);
+        const bool finished = waitFor([&] { return message.status.load() != core::link::COMM_NONE; });
+        const bool done = finished && message.status.load() == core::link::COMM_DONE;
+        port->withdraw(message);
+        waitFor([&] { return message.queued.load() == 0; });
+        return done ? 1 : 0;
+    }
+
+    QTemporaryDir folder;
+    sim::Bus emptyBus;
+    sim::Bus scannerBus;
+    sim::PtyServer emptyServer{emptyBus};
+    sim::PtyServer scannerServer{scannerBus};
+    core::protocol::CommandSet commands;
+    // Declared before the port, so that they outlive its worker.
+    std::vector<std::unique_ptr<core::link::CommMessage>> messages;
+    std::unique_ptr<core::link::CommPort> port;
+    QStringList opened;
+    int mainWindowClosed = 0;
+
+    std::unique_ptr<guitest::TemporarySettings> settings;
+    std::unique_ptr<guitest::ScriptedNotices> notices;
+    std::unique_ptr<guitest::ScriptedPrompts> prompts;
+};
+
+QTEST_MAIN(AdapterSearchTest)
+#include "AdapterSearchTest.moc"

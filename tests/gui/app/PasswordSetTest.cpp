@@ -1,0 +1,112 @@
+// Set Password: the three prompts, the change kept as a verifier, and nothing
+// changed when the command ends early.
+#include "gui/app/AppSettings.h"
+#include "gui/app/PasswordDia.h"
+#include "gui/app/SetPasswordCommand.h"
+#include "support/GuiTestEnvironment.h"
+#include "support/ScriptedNotices.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace gui::app;
+
+using Entries = QList<std::optional<QString>>;
+Q_DECLARE_METATYPE(Entries)
+
+namespace {
+const QStringList ALL_PROMPTS{"Enter Current Password", "Enter New Password", "Enter Password Again"};
+}
+
+class PasswordSetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { current = PasswordVerifier::fromPassword("Old Pass"); }
+    void init() {
+        settings = std::make_unique<guitest::TemporarySettings>();
+        notices = std::make_unique<guitest::ScriptedNotices>();
+        prompts = std::make_unique<guitest::ScriptedPrompts>();
+        PasswordDia::storeOperatorPassword(current);
+    }
+    void cleanup() {
+        prompts.reset();
+        notices.reset();
+        settings.reset();
+    }
+
+    void change_data() {
+        QTest::addColumn<QString>("firstEntry");
+        QTest::newRow("current password") << "Old Pass";
+        QTest::newRow("factory password") << "K&rop5831";
+    }
+
+    void change() {
+        QFETCH(QString, firstEntry);
+        prompts->passwords = {firstEntry, QString("New Pass 2"), QString("New Pass 2")};
+        const std::optional<PasswordVerifier> changed = SetPasswordCommand::run(current);
+        QVERIFY(changed.has_value());
+        QVERIFY(changed->matches("New Pass 2"));
+        QCOMPARE(prompts->passwordPrompts, ALL_PROMPTS);
+        QVERIFY(notices->shown.empty());
+
+        const QString stored = AppSettings::text(setting::PASSWORD);
+        QVERIFY(stored.startsWith("pbkdf2-sha256$"));
+        QVERIFY(!stored.contains("New Pass 2"));
+        QCOMPARE(stored, changed->stored());
+    }
+
+    void endsEarly_data() {
+        QTest::addColumn<Entries>("entries");
+        QTest::addColumn<int>("promptsShown");
+        QTest::addColumn<bool>("denied");
+        QTest::newRow("wrong current password") << Entries{QString("old pass")} << 1 << true;
+        QTest::newRow("cancel at the current password") << Entries{std::nullopt} << 1 << false;
+        QTest::newRow("cancel at the new password")
+            << Entries{QString("Old Pass"), std::nullopt} << 2 << false;
+        QTest::newRow("cancel at the repetition")
+            << Entries{QString("Old Pass"), QString("New"), std::nullopt} << 3 << false;
+        QTest::newRow("repetition differs")
+            << Entries{QString("Old Pass"), QString("New"), QString("new")} << 3 << true;
+    }
+
+    void endsEarly() {
+        QFETCH(Entries, entries);
+        QFETCH(int, promptsShown);
+        QFETCH(bool, denied);
+        const QString before = AppSettings::text(setting::PASSWORD);
+        prompts->passwords.assign(entries.begin(), entries.end());
+
+        QVERIFY(!SetPasswordCommand::run(current).has_value());
+
+        QCOMPARE(prompts->passwordPrompts, ALL_PROMPTS.mid(0, promptsShown));
+        QCOMPARE(AppSettings::text(setting::PASSWORD), before);
+        if (denied) {
+            QCOMPARE(notices->captions(), QStringList{"Password Notice"});
+            QCOMPARE(notices->texts(), QStringList{"Incorrect Password:  Access Denied."});
+        } else {
+            QVERIFY(notices->shown.empty());
+        }
+    }
+
+    // Without a password set, an empty entry is the current password.
+    void withoutAPasswordAnEmptyEntryIsTheCurrentOne() {
+        prompts->passwords = {QString(""), QString("First"), QString("First")};
+        const std::optional<PasswordVerifier> changed = SetPasswordCommand::run(PasswordVerifier{});
+        QVERIFY(changed.has_value());
+        QVERIFY(changed->matches("First"));
+        QCOMPARE(AppSettings::text(setting::PASSWORD), changed->stored());
+    }
+
+private:
+    PasswordVerifier current;
+    std::unique_ptr<guitest::TemporarySettings> settings;
+    std::unique_ptr<guitest::ScriptedNotices> notices;
+    std::unique_ptr<guitest::ScriptedPrompts> prompts;
+};
+
+QTEST_MAIN(PasswordSetTest)
+#include "PasswordSetTest.moc"
