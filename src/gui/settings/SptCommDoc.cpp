@@ -1,0 +1,61 @@
+#include "gui/settings/SptCommDoc.h"
+
+#include "gui/app/Notices.h"
+#include "gui/settings/SptCommView.h"
+
+namespace gui::settings {
+
+namespace {
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+app::DocumentTemplate SptCommDoc::documentTemplate() {
+    return {"Scanner",
+            "Scanner File",
+            "Scanner Files (*.Spt)",
+            ".Spt",
+            "SptComm.Document",
+            "SptCom Document",
+            [] { return std::make_unique<SptCommDoc>(); }};
+}
+
+bool SptCommDoc::createNew() {
+    app::tell(fromView(core::settings::NEW_SETTINGS_FILE_CAPTION),
+              fromView(core::settings::NEW_SETTINGS_FILE_TEXT));
+    return false;
+}
+
+bool SptCommDoc::load(const QString& path) {
+    core::settings::SettingsDocumentLoad loaded = core::settings::loadSettingsDocument(path.toStdString());
+    if (!loaded.document) {
+        app::tell("File Open Error", QString::fromStdString(loaded.error), app::NoticeIcon::Error);
+        return false;
+    }
+    m_settings = std::move(loaded.document);
+    setPath(path);
+    return true;
+}
+
+bool SptCommDoc::store(const QString& path) {
+    if (!m_settings) {
+        return false;
+    }
+    const core::settings::SettingsFileResult stored =
+        core::settings::storeSettingsDocument(path.toStdString(), m_settings->image);
+    if (const auto notice = stored.notice(false)) {
+        app::tell(fromView(notice->caption), fromView(notice->text), app::NoticeIcon::Error);
+        return false;
+    }
+    setPath(path);
+    return true;
+}
+
+QWidget* SptCommDoc::createView(QWidget* parent) {
+    return new SptCommView(*this, parent);
+}
+
+} // namespace gui::settings
