@@ -35,6 +35,7 @@ private slots:
     void logOfAnOpenNetworkIsRefusedUntilItIsFinished();
     void unreadableLogIsReported();
     void saveAsCopiesTheLog();
+    void longLogShowsItsLatestLines();
 
 private:
     QString file(const QString& name) const { return m_folder->filePath(name); }
@@ -119,6 +120,25 @@ void LogCommDocTest::saveAsCopiesTheLog() {
     QVERIFY(document.store(file("Copy.log")));
     QCOMPARE(readFile(file("Copy.log")), content);
     QVERIFY(m_notices->shown.empty());
+}
+
+void LogCommDocTest::longLogShowsItsLatestLines() {
+    const QByteArray line = QByteArray(99, '-') + '\n';
+    {
+        QFile log(file("Long.log"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        for (qint64 written = 0; written <= LogCommDoc::MAX_SHOWN_BYTES; written += line.size()) {
+            log.write(line);
+        }
+        log.write("last line");
+    }
+    LogCommDoc document;
+    QVERIFY(document.load(file("Long.log")));
+    const QString text = document.text();
+    QVERIFY(text.size() <= LogCommDoc::MAX_SHOWN_BYTES);
+    QVERIFY(text.size() > LogCommDoc::MAX_SHOWN_BYTES - line.size());
+    QVERIFY2(text.startsWith(QString::fromLatin1(line)), "shown from the start of a line");
+    QVERIFY(text.endsWith("\nlast line"));
 }
 
 QTEST_MAIN(LogCommDocTest)
