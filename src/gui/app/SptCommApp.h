@@ -18,9 +18,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+class QPrinter;
 
 namespace gui::app {
 
+class DemoNetwork;
+class Document;
+class DocumentManager;
 class SptMainFrame;
 
 // What the last Find Connected Scanners found at each address 0 to 127.
@@ -31,17 +37,42 @@ struct ScanResults {
     int firstFreeAddress() const;
 };
 
+// The program's command line.
+struct StartOptions {
+    // The file to open at start: the first argument that is not an option.
+    QString file;
+    bool splash = true;
+    // Scanners on the embedded simulated line; 0 = use the configured port.
+    int simulate = 0;
+    // For measurements: print the start-up figures and end once started.
+    bool exitWhenShown = false;
+    // For pictures: save the main window to this PNG file and end.
+    QString screenshot;
+    bool help = false;
+
+    static constexpr int DEFAULT_SIMULATED_SCANNERS = 4;
+    static constexpr int MAX_SIMULATED_SCANNERS = 32;
+
+    // `arguments` as QCoreApplication::arguments() gives them, the program
+    // first. nullopt, with `error` set, for an option it does not know.
+    static std::optional<StartOptions> parse(const QStringList& arguments, QString& error);
+    static QString usage();
+};
+
 class SptCommApp : public QObject {
     Q_OBJECT
 public:
     explicit SptCommApp(QObject* parent = nullptr);
+    // Closes the documents' windows, then the port (Close, then free).
     ~SptCommApp() override;
     static SptCommApp* instance();
 
     // Runs the start-up; false when the program must end (first-run setup not
-    // completed, main window not created).
+    // completed, main window not created or closed during start-up).
     bool start(const QStringList& arguments);
+    bool start(const StartOptions& options);
     SptMainFrame* mainFrame() const;
+    DocumentManager& documents() const;
 
     // The link. openPort closes the current port and opens `portName` (a device
     // path) with the program's fixed line settings; no notice is shown.
@@ -49,11 +80,18 @@ public:
     core::link::CommOpenResult openPort(const QString& portName);
     void closePort();
     QString portName() const;
+    // Opens `portName` as the current port and tells the operator when that
+    // fails (with the offer to search for the adapter).
+    void startLink(const QString& portName);
 
     // Registration as the windows ask for it: queued on the GUI thread, as a
     // posted thread message would be; or at once for the application's own
     // message.
     void postRegister(core::link::CommMessage& message, bool priority);
+    // The same, dropped when `owner` is destroyed before it runs, so that an
+    // owner that frees its message as it goes never leaves a registration of
+    // freed memory behind.
+    void postRegister(core::link::CommMessage& message, bool priority, QObject* owner);
     void registerNow(core::link::CommMessage& message, bool priority);
 
     // The operator's password, as a verifier (never the text).
@@ -62,15 +100,58 @@ public:
 
     bool startupComplete() const;
     bool logEnabledAtStart() const;
+    bool autoOpenPrevious() const;
+    // True while this run uses the embedded simulated line (--simulate).
+    bool simulated() const;
     ScanResults& scanResults();
 
     // Find Connected Scanners with the application's own message; returns the
     // number of scanners found.
     int findConnectedScanners(bool unattended, bool shortMode);
 
+    // The printer the framework's print setup chooses, for views that print.
+    QPrinter& printer();
+
+    // "Total Messages = %ld \nTotal Errors = %ld \nTotal Scanners on network = %d "
+    QString communicationStatisticsText() const;
+
+public slots:
+    // The application's commands, as the main window's menus run them.
+    void fileNew();
+    void fileOpen();
+    void demoScanner();
+    void printSetup();
+    void findUsbAdapter();
+    void manuallySetPort();
+    void setPasswordCommand();
+    void setLogEnabledAtStart(bool on);
+    void setAutoOpenPrevious(bool on);
+    void findConnectedScannersCommand();
+    void setScannerAddress();
+    void communicationStatistics();
+    void replayFile();
+
+signals:
+    // The main window is on the screen (start-up step 4).
+    void mainWindowShown();
+
 private:
     struct Private;
     std::unique_ptr<Private> d;
+
+    // The playback dialog of flame frequency recordings.
+    void runReplayFileDialog();
+
+    void registerDocumentTemplates();
+    void readSettings();
+    bool runFirstRunSetup();
+    bool startSimulatedLine();
+    void openSimulatedNetwork();
+    void showGettingStarted();
+    void autoOpenLastNetwork();
+    void documentOpened(Document& document);
+    Document* newNetwork(const QString& title);
+    void runAdapterSearch();
 };
 
 } // namespace gui::app

@@ -1,0 +1,95 @@
+#include "gui/app/DemoNetwork.h"
+
+#include "core/network/NetworkEditing.h"
+#include "sim/Bus.h"
+#include "sim/PtyServer.h"
+
+#include <QDir>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+namespace gui::app {
+
+namespace {
+
+// One scanner of each model (1, 2, 3 and 3+), each on other firmware.
+constexpr sim::ScannerSetup MODEL_MIX[] = {
+    {1, 123456, {5, 5}},
+    {2, 354321, {5, 6}},
+    {3, 654321, {5, 7}},
+    {4, 712345, {6, 0}},
+};
+
+// Room for one icon in the window before it is arranged.
+constexpr int GRID_WIDTH = 180;
+constexpr int GRID_HEIGHT = 250;
+constexpr int GRID_COLUMNS = 6;
+constexpr int GRID_MARGIN = 16;
+
+QString runtimeFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QDir(runtime).exists() ? runtime : QDir::tempPath();
+}
+
+} // namespace
+
+DemoNetwork::DemoNetwork() : m_bus(std::make_unique<sim::Bus>()) {}
+
+DemoNetwork::~DemoNetwork() {
+    if (m_server) {
+        m_server->stop();
+    }
+}
+
+std::vector<sim::ScannerSetup> DemoNetwork::scannerSetups(int count) {
+    std::vector<sim::ScannerSetup> setups;
+    for (int i = 0; i < count; ++i) {
+        const sim::ScannerSetup& model = MODEL_MIX[i % std::size(MODEL_MIX)];
+        sim::ScannerSetup setup = model;
+        setup.address = static_cast<uint8_t>(i + 1);
+        // Later rounds keep the model (the serial number's range) but are
+        // other units.
+        setup.serial = model.serial + static_cast<uint32_t>(i / std::size(MODEL_MIX)) * 1111;
+        setups.push_back(setup);
+    }
+    return setups;
+}
+
+bool DemoNetwork::start(int count) {
+    m_scanners = scannerSetups(count);
+    for (const sim::ScannerSetup& setup : m_scanners) {
+        m_bus->add(setup);
+    }
+    m_server = std::make_unique<sim::PtyServer>(*m_bus);
+    m_server->setWireTiming(true);
+    const QString link = QDir(runtimeFolder()).filePath(QString("sptcomm-simulated-line-%1").arg(getpid()));
+    if (!m_server->start(link.toStdString())) {
+        m_error = QString::fromStdString(m_server->lastError());
+        m_server.reset();
+        return false;
+    }
+    return true;
+}
+
+QString DemoNetwork::linkPath() const {
+    return m_server ? QString::fromStdString(m_server->linkPath()) : QString();
+}
+
+void DemoNetwork::addTo(core::network::NetworkRecord& record) const {
+    int slot = 0;
+    for (const sim::ScannerSetup& setup : m_scanners) {
+        const std::string name = "Burner " + std::to_string(setup.address);
+        const std::string serial = std::to_string(setup.serial);
+        if (core::network::addScanner(record, setup.address, name, "", serial) !=
+            core::network::AddOutcome::Added) {
+            continue;
+        }
+        record.setIconPosition(setup.address, GRID_MARGIN + (slot % GRID_COLUMNS) * GRID_WIDTH,
+                               GRID_MARGIN + (slot / GRID_COLUMNS) * GRID_HEIGHT);
+        ++slot;
+    }
+}
+
+} // namespace gui::app

@@ -1,0 +1,50 @@
+#pragma once
+// The simulated line of `sptcomm --simulate`: flame scanners of the in-process
+// simulator served on a pseudo-terminal at the real wire speed, which this run
+// then uses as its port, and the network of those scanners.
+#include "core/network/NetworkRecord.h"
+#include "sim/ScannerSetup.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace sim {
+class Bus;
+class PtyServer;
+} // namespace sim
+
+namespace gui::app {
+
+class DemoNetwork {
+public:
+    DemoNetwork();
+    ~DemoNetwork();
+    DemoNetwork(const DemoNetwork&) = delete;
+    DemoNetwork& operator=(const DemoNetwork&) = delete;
+
+    // `count` scanners at addresses 1 to count, of every model and of several
+    // firmware versions in turn.
+    static std::vector<sim::ScannerSetup> scannerSetups(int count);
+
+    // Starts serving `count` scanners on a new pseudo-terminal linked in
+    // $XDG_RUNTIME_DIR (else /tmp). False, with error(), when it cannot.
+    bool start(int count);
+    QString linkPath() const;
+    QString error() const { return m_error; }
+    const std::vector<sim::ScannerSetup>& scanners() const { return m_scanners; }
+    sim::Bus& bus() { return *m_bus; }
+
+    // Puts the scanners into a network record at their addresses, named
+    // "Burner 1" and on, laid out in rows.
+    void addTo(core::network::NetworkRecord& record) const;
+
+private:
+    std::unique_ptr<sim::Bus> m_bus;
+    std::unique_ptr<sim::PtyServer> m_server;
+    std::vector<sim::ScannerSetup> m_scanners;
+    QString m_error;
+};
+
+} // namespace gui::app

@@ -1,0 +1,54 @@
+#include "gui/app/Manuals.h"
+
+#include "gui/app/Notices.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace gui::app {
+
+QString manualFileName(Manual manual) {
+    switch (manual) {
+    case Manual::Talvo3:
+        return "Talvo3 User Manual.pdf";
+    case Manual::Talvo2Mb:
+        return "Talvo2 MB User Manual.pdf";
+    case Manual::Talvo2Sb:
+        return "Talvo2 SB User Manual.pdf";
+    case Manual::Software:
+        break;
+    }
+    return "Talvo Software User Manual.pdf";
+}
+
+QStringList manualFolders() {
+    const QDir program(QCoreApplication::applicationDirPath());
+    return {QDir::cleanPath(program.filePath("../share/doc/sptcomm")), program.path()};
+}
+
+void openManual(Manual manual) {
+    for (const QString& folder : manualFolders()) {
+        const QFileInfo file(QDir(folder).filePath(manualFileName(manual)));
+        if (!file.isFile()) {
+            continue;
+        }
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()))) {
+            tell("Error", QString::asprintf("Failed to open file. Error code %d", SHELL_NO_ASSOCIATION),
+                 NoticeIcon::Error);
+        }
+        return;
+    }
+    tell("Error", "File not found.", NoticeIcon::Error);
+}
+
+void openSupportPage() {
+    if (!QDesktopServices::openUrl(QUrl(SUPPORT_ADDRESS))) {
+        tell("Error", QString::asprintf("Failed to find website. Error code %d", SHELL_NO_ASSOCIATION),
+             NoticeIcon::Error);
+    }
+}
+
+} // namespace gui::app

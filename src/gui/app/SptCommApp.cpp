@@ -1,0 +1,578 @@
+#include "gui/app/SptCommApp.h"
+
+#include "gui/app/AdapterSearch.h"
+#include "gui/app/AppSettings.h"
+#include "gui/app/DemoNetwork.h"
+#include "gui/app/DocumentManager.h"
+#include "gui/app/FirstRunSetup.h"
+#include "gui/app/GettingStartedDia.h"
+#include "gui/app/Intervals.h"
+#include "gui/app/LogCommDoc.h"
+#include "gui/app/ManualPortDia.h"
+#include "gui/app/NewFileNoticeDia.h"
+#include "gui/app/Notices.h"
+#include "gui/app/PasswordDia.h"
+#include "gui/app/Prompts.h"
+#include "gui/app/SetPasswordCommand.h"
+#include "gui/app/SptMainFrame.h"
+#include "gui/network/GrfCommDoc.h"
+#include "gui/network/SetCommAddress.h"
+#include "gui/network/WhosDia.h"
+#include "gui/settings/SptCommDoc.h"
+#include "gui/widgets/SplashWindow.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+
+namespace gui::app {
+
+namespace {
+
+SptCommApp* theApp = nullptr;
+
+constexpr int NORMAL_DPI = 96;
+constexpr const char* NETWORK_EXTENSION = ".grf";
+
+// Lets the event loop run for `milliseconds`, so that what is on the screen
+// stays painted while start-up waits.
+void waitServingEvents(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The number the operator knows a port by: the trailing digits of its name
+// ("/dev/ttyUSB0" is 0, "COM7" is 7), 0 when there are none.
+int16_t portNumberOf(const QString& portName) {
+    static const QRegularExpression trailingDigits("(\\d{1,4})$");
+    const QRegularExpressionMatch match = trailingDigits.match(portName);
+    return match.hasMatch() ? static_cast<int16_t>(match.captured(1).toInt()) : 0;
+}
+
+} // namespace
+
+int ScanResults::firstFreeAddress() const {
+    for (int address = 2; address < static_cast<int>(serial.size()); ++address) {
+        if (serial[address] == 0) {
+            return address;
+        }
+    }
+    return 0;
+}
+
+struct SptCommApp::Private {
+    StartOptions options;
+    std::unique_ptr<DocumentManager> documents = std::make_unique<DocumentManager>();
+    std::unique_ptr<SptMainFrame> frame;
+    std::unique_ptr<core::link::CommPort> port;
+    QString portName;
+    PasswordVerifier password;
+    bool logEnabled = false;
+    bool autoOpen = true;
+    bool dontShowNewFile = false;
+    bool dontShowGettingStarted = false;
+    bool startupComplete = false;
+    ScanResults scanResults;
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<DemoNetwork> demo;
+};
+
+SptCommApp::SptCommApp(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
+    theApp = this;
+    d->documents->setOpenedHook([this](Document& document) { documentOpened(document); });
+}
+
+SptCommApp::~SptCommApp() {
+    // The windows withdraw their messages while the port still runs; the port
+    // then stops its worker before the simulated line (if any) goes away.
+    d->frame.reset();
+    d->documents.reset();
+    closePort();
+    d->demo.reset();
+    if (theApp == this) {
+        theApp = nullptr;
+    }
+}
+
+SptCommApp* SptCommApp::instance() {
+    return theApp;
+}
+
+bool SptCommApp::start(const QStringList& arguments) {
+    QString error;
+    const std::optional<StartOptions> options = StartOptions::parse(arguments, error);
+    return options && start(*options);
+}
+
+bool SptCommApp::start(const StartOptions& options) {
+    d->options = options;
+
+    if (options.splash) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int dpi = screen ? qRound(screen->logicalDotsPerInchX()) : NORMAL_DPI;
+        const bool highDpi = dpi > NORMAL_DPI;
+        auto* splash = new widgets::SplashWindow(highDpi);
+        splash->setAttribute(Qt::WA_DeleteOnClose);
+        splash->setAttribute(Qt::WA_QuitOnClose, false);
+        splash->showFor(highDpi ? intervals().splashShownHighDpi : intervals().splashShown);
+        waitServingEvents(highDpi ? intervals().splashWaitHighDpi : intervals().splashWait);
+    }
+
+    registerDocumentTemplates();
+
+    d->frame = std::make_unique<SptMainFrame>(*this, *d->documents);
+    d->frame->showMaximized();
+    emit mainWindowShown();
+
+    readSettings();
+    d->frame->updateSetupChecks();
+
+    if (simulated()) {
+        if (!startSimulatedLine()) {
+            return false;
+        }
+    } else {
+        const QString port = AppSettings::text(setting::PORT);
+        const QString baud = AppSettings::text(setting::BAUD);
+        if (!port.isEmpty() && port != DISABLED && !baud.isEmpty()) {
+            d->password = PasswordDia::operatorPassword();
+            startLink(port);
+        } else if (!runFirstRunSetup()) {
+            return false;
+        }
+    }
+
+    if (!options.file.isEmpty()) {
+        d->documents->openDocument(options.file);
+    } else if (!simulated() && !d->dontShowGettingStarted) {
+        showGettingStarted();
+    }
+    if (simulated()) {
+        openSimulatedNetwork();
+    }
+
+    d->startupComplete = true;
+
+    if (d->autoOpen && !simulated()) {
+        autoOpenLastNetwork();
+    }
+    // The operator may have chosen to leave during start-up (the adapter
+    // search closes the main window when the adapter is not connected).
+    return d->frame->isVisible();
+}
+
+void SptCommApp::registerDocumentTemplates() {
+    d->documents->addTemplate(network::GrfCommDoc::documentTemplate(), ChildWindow::Maximised);
+    d->documents->addTemplate(settings::SptCommDoc::documentTemplate());
+    d->documents->addTemplate(LogCommDoc::documentTemplate());
+}
+
+void SptCommApp::readSettings() {
+    // A simulated run leaves the operator's settings exactly as they are.
+    const bool write = !simulated();
+    const QString log = AppSettings::text(setting::LOG_FILE);
+    if (log.isEmpty() && write) {
+        AppSettings::setText(setting::LOG_FILE, DISABLED);
+    }
+    d->logEnabled = log == ENABLED;
+    const QString autoOpen = AppSettings::text(setting::AUTO_OPEN);
+    if (autoOpen.isEmpty() && write) {
+        AppSettings::setText(setting::AUTO_OPEN, ENABLED);
+    }
+    d->autoOpen = autoOpen.isEmpty() || autoOpen == ENABLED;
+    d->dontShowNewFile = AppSettings::integer(setting::DONT_SHOW_NEW_FILE) == 1;
+    d->dontShowGettingStarted = AppSettings::integer(setting::DONT_SHOW_GETTING_STARTED) == 1;
+}
+
+namespace {
+
+AdapterSearch::Link adapterLink(SptCommApp& app) {
+    AdapterSearch::Link link;
+    link.openPort = [&app](const QString& devicePath) {
+        AdapterSearch::PortOpening opening;
+        opening.result = app.openPort(devicePath);
+        opening.error = app.port() ? app.port()->openError() : 0;
+        return opening;
+    };
+    link.findConnectedScanners = [&app] { return app.findConnectedScanners(true, false); };
+    link.closeMainWindow = [&app] {
+        if (app.mainFrame()) {
+            app.mainFrame()->close();
+        }
+    };
+    return link;
+}
+
+} // namespace
+
+bool SptCommApp::runFirstRunSetup() {
+    FirstRunSetup setup(adapterLink(*this),
+                        [this](const PasswordVerifier& verifier) { setPassword(verifier); });
+    if (!setup.run()) {
+        return false;
+    }
+    d->portName = setup.portName();
+    if (!d->portName.isEmpty() &&
+        (!d->port || QString::fromStdString(d->port->settings().portName) != d->portName)) {
+        openPort(d->portName);
+    }
+    return true;
+}
+
+void SptCommApp::runAdapterSearch() {
+    AdapterSearch search(adapterLink(*this));
+    search.run();
+    d->portName = search.lastPortTried();
+}
+
+bool SptCommApp::startSimulatedLine() {
+    d->demo = std::make_unique<DemoNetwork>();
+    if (!d->demo->start(d->options.simulate)) {
+        tell("Port Error", QString("The simulated line could not be started:\n%1").arg(d->demo->error()),
+             NoticeIcon::Warning);
+        return false;
+    }
+    // The stored password still guards programming; without one, the
+    // first-run default does, as it would on a new installation.
+    const QString stored = AppSettings::text(setting::PASSWORD);
+    d->password = stored.isEmpty() ? PasswordDia::builtInCode(setting::FIRST_RUN_PASSWORD).toVerifier()
+                                   : PasswordDia::Expected::fromStored(stored).toVerifier();
+    startLink(d->demo->linkPath());
+    return true;
+}
+
+void SptCommApp::openSimulatedNetwork() {
+    auto* network = qobject_cast<network::GrfCommDoc*>(newNetwork("Simulated.grf"));
+    if (!network) {
+        return;
+    }
+    d->demo->addTo(network->record());
+    network->recordEdited();
+}
+
+void SptCommApp::showGettingStarted() {
+    GettingStartedDia dialog(d->frame.get());
+    Prompts::current().exec(dialog);
+    if (dialog.dontShowAgain()) {
+        AppSettings::setInteger(setting::DONT_SHOW_GETTING_STARTED, 1);
+        d->dontShowGettingStarted = true;
+    }
+}
+
+void SptCommApp::autoOpenLastNetwork() {
+    for (const QString& path : AppSettings::recentFiles()) {
+        // A file that has gone since it was last used is passed over quietly.
+        if (path.indexOf(NETWORK_EXTENSION, 1) < 1 || !QFileInfo::exists(path)) {
+            continue;
+        }
+        if (d->documents->openDocument(path)) {
+            return;
+        }
+    }
+}
+
+void SptCommApp::documentOpened(Document& document) {
+    // Of the three types only a network keeps a log.
+    if (auto* network = qobject_cast<network::GrfCommDoc*>(&document)) {
+        network->setLogEnabled(d->logEnabled);
+        if (d->logEnabled) {
+            network->startLog();
+        }
+    }
+}
+
+Document* SptCommApp::newNetwork(const QString& title) {
+    const DocumentTemplate* type = d->documents->templateFor(NETWORK_EXTENSION);
+    Document* document = type ? d->documents->newDocument(*type, title) : nullptr;
+    if (auto* network = qobject_cast<network::GrfCommDoc*>(document)) {
+        network->setLogEnabled(d->logEnabled);
+    }
+    return document;
+}
+
+SptMainFrame* SptCommApp::mainFrame() const {
+    return d->frame.get();
+}
+
+DocumentManager& SptCommApp::documents() const {
+    return *d->documents;
+}
+
+core::link::CommPort* SptCommApp::port() const {
+    return d->port.get();
+}
+
+core::link::CommOpenResult SptCommApp::openPort(const QString& portName) {
+    closePort();
+    core::link::CommSettings settings;
+    settings.baudRate = 19200;
+    settings.portNumber = portNumberOf(portName);
+    settings.portName = portName.toStdString();
+    settings.readIntervalTimeout = 50;
+    d->portName = portName;
+    d->port = std::make_unique<core::link::CommPort>(settings);
+    return d->port->openResult();
+}
+
+void SptCommApp::closePort() {
+    if (d->port) {
+        // A worker that does not stop in time frees what it uses itself once
+        // it ends; the port object can go either way.
+        d->port->Close();
+        d->port.reset();
+    }
+}
+
+QString SptCommApp::portName() const {
+    return d->portName;
+}
+
+void SptCommApp::startLink(const QString& portName) {
+    switch (openPort(portName)) {
+    case core::link::CommOpenResult::NotOpened:
+        if (ask("USB Adapter Not Found",
+                "Talvo Software could not connect to the USB Adapter. Would you like Talvo Software to "
+                "attempt to "
+                "automatically find your USB Adapter now?",
+                NoticeButtons::YesNo, NoticeIcon::Information) == NoticeAnswer::Yes) {
+            runAdapterSearch();
+        }
+        break;
+    case core::link::CommOpenResult::OpenedWithoutWorker:
+        tell("Port Error",
+             "Communications Thread Error!\n\nErrorType:ThreadHandle = NULL \n\nClose this application and "
+             "seek "
+             "technical assistance",
+             NoticeIcon::Warning);
+        break;
+    case core::link::CommOpenResult::Running:
+        break;
+    }
+}
+
+void SptCommApp::postRegister(core::link::CommMessage& message, bool priority) {
+    QMetaObject::invokeMethod(
+        this, [this, &message, priority] { registerNow(message, priority); }, Qt::QueuedConnection);
+}
+
+void SptCommApp::postRegister(core::link::CommMessage& message, bool priority, QObject* owner) {
+    QMetaObject::invokeMethod(
+        owner, [this, &message, priority] { registerNow(message, priority); }, Qt::QueuedConnection);
+}
+
+void SptCommApp::registerNow(core::link::CommMessage& message, bool priority) {
+    if (d->port) {
+        d->port->Register(message, priority);
+    }
+}
+
+const PasswordVerifier& SptCommApp::password() const {
+    return d->password;
+}
+
+void SptCommApp::setPassword(const PasswordVerifier& verifier) {
+    d->password = verifier;
+}
+
+bool SptCommApp::startupComplete() const {
+    return d->startupComplete;
+}
+
+bool SptCommApp::logEnabledAtStart() const {
+    return d->logEnabled;
+}
+
+bool SptCommApp::autoOpenPrevious() const {
+    return d->autoOpen;
+}
+
+bool SptCommApp::simulated() const {
+    return d->options.simulate > 0;
+}
+
+ScanResults& SptCommApp::scanResults() {
+    return d->scanResults;
+}
+
+QPrinter& SptCommApp::printer() {
+    // Made when first needed: looking for printers takes time that start-up
+    // should not spend.
+    if (!d->printer) {
+        d->printer = std::make_unique<QPrinter>();
+    }
+    return *d->printer;
+}
+
+QString SptCommApp::communicationStatisticsText() const {
+    long messages = 0;
+    long errors = 0;
+    int scanners = 0;
+    if (d->port) {
+        messages = static_cast<long>(d->port->state().totalMessages.load());
+        errors = static_cast<long>(d->port->state().totalErrors.load());
+        scanners = d->port->queue().count();
+    }
+    return QString::asprintf("Total Messages = %ld \nTotal Errors = %ld \nTotal Scanners on network = %d ",
+                             messages, errors, scanners);
+}
+
+void SptCommApp::fileNew() {
+    if (!newNetwork("temp.grf") || d->dontShowNewFile) {
+        return;
+    }
+    NewFileNoticeDia notice(d->frame.get());
+    Prompts::current().exec(notice);
+    if (notice.dontShowAgain()) {
+        AppSettings::setInteger(setting::DONT_SHOW_NEW_FILE, 1);
+        d->dontShowNewFile = true;
+    }
+}
+
+void SptCommApp::fileOpen() {
+    d->documents->openWithPrompt();
+}
+
+void SptCommApp::demoScanner() {
+    if (auto* network = qobject_cast<network::GrfCommDoc*>(newNetwork("Demo1.grf"))) {
+        network->setDemo(true);
+    }
+}
+
+void SptCommApp::printSetup() {
+    Prompts::current().choosePrinter(printer());
+}
+
+void SptCommApp::findUsbAdapter() {
+    runAdapterSearch();
+}
+
+void SptCommApp::manuallySetPort() {
+    d->portName = ManualPortDia::run(
+        d->portName, [this] { closePort(); }, [this](const QString& devicePath) { startLink(devicePath); });
+}
+
+void SptCommApp::setPasswordCommand() {
+    if (const std::optional<PasswordVerifier> changed = SetPasswordCommand::run(d->password)) {
+        setPassword(*changed);
+    }
+}
+
+void SptCommApp::setLogEnabledAtStart(bool on) {
+    d->logEnabled = on;
+    AppSettings::setText(setting::LOG_FILE, on ? ENABLED : DISABLED);
+}
+
+void SptCommApp::setAutoOpenPrevious(bool on) {
+    d->autoOpen = on;
+    AppSettings::setText(setting::AUTO_OPEN, on ? ENABLED : DISABLED);
+}
+
+void SptCommApp::communicationStatistics() {
+    tell("Communication Statistics", communicationStatisticsText());
+}
+
+int SptCommApp::findConnectedScanners(bool unattended, bool shortMode) {
+    if (!d->port) {
+        d->scanResults = {};
+        return 0;
+    }
+    std::vector<const core::network::NetworkRecord*> networks;
+    for (const Document* document : d->documents->documents()) {
+        if (const auto* network = qobject_cast<const network::GrfCommDoc*>(document)) {
+            networks.push_back(&network->record());
+        }
+    }
+    return network::runFindConnectedScanners(*d->port, networks, unattended, shortMode, d->scanResults,
+                                             d->frame.get());
+}
+
+void SptCommApp::findConnectedScannersCommand() {
+    findConnectedScanners(false, false);
+}
+
+void SptCommApp::setScannerAddress() {
+    if (d->port) {
+        network::runSetScannerAddress(*d->port, d->frame.get());
+    }
+}
+
+void SptCommApp::replayFile() {
+    runReplayFileDialog();
+}
+
+} // namespace gui::app
+
+namespace gui::app {
+
+void SptCommApp::runReplayFileDialog() {}
+
+std::optional<StartOptions> StartOptions::parse(const QStringList& arguments, QString& error) {
+    StartOptions options;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == "--no-splash") {
+            options.splash = false;
+        } else if (argument == "--simulate") {
+            options.simulate = DEFAULT_SIMULATED_SCANNERS;
+            bool isNumber = false;
+            const int count = i + 1 < arguments.size() ? arguments[i + 1].toInt(&isNumber) : 0;
+            if (isNumber) {
+                if (count < 1 || count > MAX_SIMULATED_SCANNERS) {
+                    error = QString("--simulate takes 1 to %1 scanners").arg(MAX_SIMULATED_SCANNERS);
+                    return std::nullopt;
+                }
+                options.simulate = count;
+                ++i;
+            }
+        } else if (argument == "--exit-when-shown") {
+            options.exitWhenShown = true;
+        } else if (argument == "--screenshot") {
+            if (i + 1 >= arguments.size()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            options.screenshot = arguments[++i];
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--") {
+            if (i + 1 < arguments.size() && options.file.isEmpty()) {
+                options.file = arguments[i + 1];
+            }
+            break;
+        } else if (argument.startsWith('-') && argument.size() > 1) {
+            error = QString("unknown option %1").arg(argument);
+            return std::nullopt;
+        } else if (options.file.isEmpty()) {
+            options.file = argument;
+        }
+    }
+    return options;
+}
+
+QString StartOptions::usage() {
+    return QString("Usage: sptcomm [options] [file]\n"
+                   "Configures and monitors Talvo flame scanners on an RS-485 line.\n"
+                   "\n"
+                   "  file                 a network (.grf), scanner settings (.spt) or log (.log)\n"
+                   "                       file to open at start\n"
+                   "  --no-splash          start without the splash window\n"
+                   "  --simulate [N]       run against N simulated scanners (1 to %1, default %2) on\n"
+                   "                       a pseudo-terminal of this run, and open their network;\n"
+                   "                       the stored settings are neither used for the port nor\n"
+                   "                       changed, and no first-run questions are asked\n"
+                   "  --exit-when-shown    print the start-up figures (milliseconds from the\n"
+                   "                       process start to the main window shown and to the end\n"
+                   "                       of start-up, resident memory then) and end\n"
+                   "  --screenshot FILE    once started, let the network run for a few seconds,\n"
+                   "                       save a picture of the main window to FILE (PNG) and end\n"
+                   "  --help               show this text\n")
+        .arg(MAX_SIMULATED_SCANNERS)
+        .arg(DEFAULT_SIMULATED_SCANNERS);
+}
+
+} // namespace gui::app

@@ -1,0 +1,357 @@
+#include "gui/app/SptMainFrame.h"
+
+#include "gui/app/AppSettings.h"
+#include "gui/app/DocumentManager.h"
+#include "gui/app/Manuals.h"
+#include "gui/app/Prompts.h"
+#include "gui/app/SptCommApp.h"
+#include "gui/widgets/AboutDia.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QPointer>
+
+namespace gui::app {
+
+namespace {
+
+QString withoutMnemonics(QString title) {
+    return title.remove('&');
+}
+
+// A view that can print offers a slot "print()".
+bool canPrint(const QWidget* view) {
+    return view && view->metaObject()->indexOfMethod("print()") >= 0;
+}
+
+} // namespace
+
+SptMainFrame::SptMainFrame(SptCommApp& app, DocumentManager& documents, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_documents(documents), m_area(new QMdiArea) {
+    setObjectName("SptMainFrame");
+    setWindowTitle(PROGRAM_TITLE);
+    m_area->setObjectName("mdiArea");
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_area);
+    m_documents.setArea(m_area);
+
+    buildFileMenu();
+    buildViewMenu();
+    buildSetupMenu();
+    buildCommunicationMenu();
+    buildWindowMenu();
+    buildHelpMenu();
+
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        mergeViewMenus(window);
+        updateDocumentActions();
+    });
+    connect(&m_documents, &DocumentManager::documentsChanged, this, &SptMainFrame::updateDocumentActions);
+    connect(&m_documents, &DocumentManager::recentFilesChanged, this, &SptMainFrame::updateRecentFiles);
+    updateRecentFiles();
+    updateSetupChecks();
+    updateDocumentActions();
+}
+
+SptMainFrame::~SptMainFrame() {
+    m_documents.setArea(nullptr);
+}
+
+QAction* SptMainFrame::action(const QString& objectName) const {
+    return findChild<QAction*>(objectName);
+}
+
+QAction* SptMainFrame::addCommand(QMenu* menu, const QString& text, const char* objectName, int commandId) {
+    // The menu text carries its shortcut after a tab, as the program's menus
+    // have always been written.
+    const qsizetype tab = text.indexOf('\t');
+    auto* command = new QAction(tab < 0 ? text : text.left(tab), this);
+    if (tab >= 0) {
+        command->setShortcut(QKeySequence(text.mid(tab + 1)));
+    }
+    command->setObjectName(objectName);
+    command->setProperty("commandId", commandId);
+    menu->addAction(command);
+    return command;
+}
+
+void SptMainFrame::buildFileMenu() {
+    m_fileMenu = menuBar()->addMenu("&File");
+    m_fileMenu->setObjectName("menuFile");
+    connect(addCommand(m_fileMenu, "&New\tCtrl+N", "actionNew", 57600), &QAction::triggered, &m_app,
+            &SptCommApp::fileNew);
+    connect(addCommand(m_fileMenu, "&Open...\tCtrl+O", "actionOpen", 57601), &QAction::triggered, &m_app,
+            &SptCommApp::fileOpen);
+    connect(addCommand(m_fileMenu, "&Close", "actionClose", 57602), &QAction::triggered, this, [this] {
+        if (Document* document = m_documents.activeDocument()) {
+            m_documents.close(*document);
+        }
+    });
+    connect(addCommand(m_fileMenu, "&Save\tCtrl+S", "actionSave", 57603), &QAction::triggered, this, [this] {
+        if (Document* document = m_documents.activeDocument()) {
+            m_documents.save(*document);
+        }
+    });
+    connect(addCommand(m_fileMenu, "Save &As...", "actionSaveAs", 57604), &QAction::triggered, this, [this] {
+        if (Document* document = m_documents.activeDocument()) {
+            m_documents.saveAs(*document);
+        }
+    });
+    m_fileMenu->addSeparator();
+    connect(addCommand(m_fileMenu, "Demo Scanner at Address 1", "actionDemoScanner", 32856),
+            &QAction::triggered, &m_app, &SptCommApp::demoScanner);
+    m_fileMenu->addSeparator();
+    connect(addCommand(m_fileMenu, "&Print...\tCtrl+P", "actionPrint", 57607), &QAction::triggered, this,
+            [this] {
+                if (const Document* document = m_documents.activeDocument()) {
+                    QWidget* view = m_documents.viewOf(*document);
+                    if (canPrint(view)) {
+                        QMetaObject::invokeMethod(view, "print");
+                    }
+                }
+            });
+    connect(addCommand(m_fileMenu, "P&rint Setup...", "actionPrintSetup", 57606), &QAction::triggered, &m_app,
+            &SptCommApp::printSetup);
+    m_recentSeparator = m_fileMenu->addSeparator();
+    m_exitSeparator = m_fileMenu->addSeparator();
+    connect(addCommand(m_fileMenu, "E&xit", "actionExit", 57665), &QAction::triggered, this, &QWidget::close);
+}
+
+void SptMainFrame::buildViewMenu() {
+    QMenu* menu = menuBar()->addMenu("&View");
+    menu->setObjectName("menuView");
+    connect(addCommand(menu, "&Flame Frequency Replay File (.fsr)", "actionFlameFrequencyReplayFile", 32850),
+            &QAction::triggered, &m_app, &SptCommApp::replayFile);
+}
+
+void SptMainFrame::buildSetupMenu() {
+    QMenu* menu = menuBar()->addMenu("&Setup");
+    menu->setObjectName("menuSetup");
+    connect(addCommand(menu, "&Find USB Adapter COM Port", "actionFindUsbAdapterComPort", 32950),
+            &QAction::triggered, &m_app, &SptCommApp::findUsbAdapter);
+    connect(
+        addCommand(menu, "&Manually Set USB Adapter COM Port", "actionManuallySetUsbAdapterComPort", 32832),
+        &QAction::triggered, &m_app, &SptCommApp::manuallySetPort);
+    connect(addCommand(menu, "Set &Password", "actionSetPassword", 32837), &QAction::triggered, &m_app,
+            &SptCommApp::setPasswordCommand);
+    menu->addSeparator();
+
+    struct Pair {
+        const char* title;
+        const char* menuName;
+        const char* enableName;
+        int enableId;
+        const char* disableName;
+        int disableId;
+        void (SptCommApp::*set)(bool);
+    };
+    const Pair pairs[] = {
+        {"&Log File", "menuLogFile", "actionLogFileEnable", 32918, "actionLogFileDisable", 32920,
+         &SptCommApp::setLogEnabledAtStart},
+        {"&Auto-open Last Scanner Network", "menuAutoOpen", "actionAutoOpenEnable", 32913,
+         "actionAutoOpenDisable", 32914, &SptCommApp::setAutoOpenPrevious},
+    };
+    for (const Pair& pair : pairs) {
+        QMenu* submenu = menu->addMenu(pair.title);
+        submenu->setObjectName(pair.menuName);
+        QAction* enable = addCommand(submenu, "&Enable At Program Start", pair.enableName, pair.enableId);
+        QAction* disable = addCommand(submenu, "&Disable At Program Start", pair.disableName, pair.disableId);
+        for (QAction* item : {enable, disable}) {
+            item->setCheckable(true);
+            connect(item, &QAction::triggered, this, [this, item, enable, set = pair.set] {
+                (m_app.*set)(item == enable);
+                updateSetupChecks();
+            });
+        }
+    }
+}
+
+void SptMainFrame::buildCommunicationMenu() {
+    QMenu* menu = menuBar()->addMenu("&Communication");
+    menu->setObjectName("menuCommunication");
+    connect(addCommand(menu, "&Find Connected Scanners", "actionFindConnectedScanners", 32849),
+            &QAction::triggered, &m_app, &SptCommApp::findConnectedScannersCommand);
+    connect(addCommand(menu, "&Set Scanner Address", "actionSetScannerAddress", 32855), &QAction::triggered,
+            &m_app, &SptCommApp::setScannerAddress);
+    menu->addSeparator();
+    connect(addCommand(menu, "Communication &Statistics", "actionCommunicationStatistics", 32777),
+            &QAction::triggered, &m_app, &SptCommApp::communicationStatistics);
+}
+
+void SptMainFrame::buildWindowMenu() {
+    m_windowMenu = menuBar()->addMenu("&Window");
+    m_windowMenu->setObjectName("menuWindow");
+    connect(addCommand(m_windowMenu, "&Cascade Windows", "actionCascadeWindows", 57650), &QAction::triggered,
+            m_area, &QMdiArea::cascadeSubWindows);
+    connect(addCommand(m_windowMenu, "&Tile Windows", "actionTileWindows", 57651), &QAction::triggered,
+            m_area, &QMdiArea::tileSubWindows);
+    m_windowListSeparator = m_windowMenu->addSeparator();
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &SptMainFrame::updateWindowMenu);
+    updateWindowMenu();
+}
+
+void SptMainFrame::buildHelpMenu() {
+    QMenu* menu = menuBar()->addMenu("&Help");
+    menu->setObjectName("menuHelp");
+    QMenu* manuals = menu->addMenu("User Manuals");
+    manuals->setObjectName("menuUserManuals");
+    const struct {
+        const char* text;
+        const char* name;
+        int id;
+        Manual manual;
+    } manualCommands[] = {
+        {"Talvo Sofware User Manual", "actionSoftwareUserManual", 32961, Manual::Software},
+        {"Talvo3 User Manual", "actionTalvo3UserManual", 32980, Manual::Talvo3},
+        {"Talvo2 MB User Manual", "actionTalvo2MbUserManual", 32943, Manual::Talvo2Mb},
+        {"Talvo2 SB User Manual", "actionTalvo2SbUserManual", 32942, Manual::Talvo2Sb},
+    };
+    for (const auto& command : manualCommands) {
+        connect(addCommand(manuals, command.text, command.name, command.id), &QAction::triggered, this,
+                [manual = command.manual] { openManual(manual); });
+    }
+    const struct {
+        const char* text;
+        const char* name;
+        int id;
+    } webCommands[] = {
+        {"Online Manuals (Most up to date. Requires Internet connection)", "actionOnlineManuals", 32966},
+        {"Talvo Support", "actionTalvoSupport", 32969},
+        {"Check for Newer Versions", "actionCheckForNewerVersions", 32967},
+    };
+    for (const auto& command : webCommands) {
+        connect(addCommand(menu, command.text, command.name, command.id), &QAction::triggered, this,
+                &openSupportPage);
+    }
+    menu->addSeparator();
+    connect(addCommand(menu, "&About Talvo Software...", "actionAbout", 57664), &QAction::triggered, this,
+            &SptMainFrame::showAbout);
+}
+
+void SptMainFrame::updateSetupChecks() {
+    const bool log = m_app.logEnabledAtStart();
+    const bool autoOpen = m_app.autoOpenPrevious();
+    action("actionLogFileEnable")->setChecked(log);
+    action("actionLogFileDisable")->setChecked(!log);
+    action("actionAutoOpenEnable")->setChecked(autoOpen);
+    action("actionAutoOpenDisable")->setChecked(!autoOpen);
+}
+
+void SptMainFrame::updateRecentFiles() {
+    for (QAction* recent : m_recentActions) {
+        delete recent;
+    }
+    m_recentActions.clear();
+    const QStringList files = AppSettings::recentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        QString shown = QDir::toNativeSeparators(files[i]);
+        shown.replace("&", "&&");
+        auto* recent = new QAction(QString("&%1 %2").arg(i + 1).arg(shown), this);
+        recent->setObjectName(QString("actionRecentFile%1").arg(i + 1));
+        recent->setProperty("commandId", 57616 + i);
+        connect(recent, &QAction::triggered, this,
+                [this, path = files[i]] { m_documents.openDocument(path); });
+        m_fileMenu->insertAction(m_exitSeparator, recent);
+        m_recentActions.push_back(recent);
+    }
+    m_recentSeparator->setVisible(!files.isEmpty());
+}
+
+void SptMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_documents.closeAll()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void SptMainFrame::updateDocumentActions() {
+    const Document* document = m_documents.activeDocument();
+    for (const char* name : {"actionClose", "actionSave", "actionSaveAs"}) {
+        action(name)->setEnabled(document != nullptr);
+    }
+    action("actionPrint")->setEnabled(document && canPrint(m_documents.viewOf(*document)));
+}
+
+void SptMainFrame::updateWindowMenu() {
+    for (QAction* item : m_windowListActions) {
+        delete item;
+    }
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> windows = m_area->subWindowList();
+    m_windowListSeparator->setVisible(!windows.isEmpty());
+    for (int i = 0; i < windows.size(); ++i) {
+        QPointer<QMdiSubWindow> window = windows[i];
+        QString title = window->windowTitle();
+        auto* item = new QAction(QString("&%1 %2").arg(i + 1).arg(title.replace("&", "&&")), m_windowMenu);
+        item->setCheckable(true);
+        item->setChecked(window == m_area->currentSubWindow());
+        connect(item, &QAction::triggered, m_area, [this, window] {
+            if (window) {
+                m_area->setActiveSubWindow(window);
+            }
+        });
+        m_windowMenu->addAction(item);
+        m_windowListActions.push_back(item);
+    }
+}
+
+void SptMainFrame::mergeViewMenus(QMdiSubWindow* window) {
+    for (QAction* added : m_mergedMenuActions) {
+        menuBar()->removeAction(added);
+    }
+    m_mergedMenuActions.clear();
+    for (auto& [menu, added] : m_mergedActions) {
+        menu->removeAction(added);
+        if (added->parent() == this) {
+            delete added;
+        }
+    }
+    m_mergedActions.clear();
+    QWidget* view = window ? window->widget() : nullptr;
+    if (!view) {
+        return;
+    }
+    const QList<QMenu*> ownMenus = menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QMenu* viewMenu : view->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QMenu* same = nullptr;
+        for (QMenu* own : ownMenus) {
+            if (withoutMnemonics(own->title()) == withoutMnemonics(viewMenu->title())) {
+                same = own;
+            }
+        }
+        if (!same) {
+            QAction* added = menuBar()->insertMenu(m_windowMenu->menuAction(), viewMenu);
+            m_mergedMenuActions.push_back(added);
+            connect(added, &QObject::destroyed, this,
+                    [this, added] { std::erase(m_mergedMenuActions, added); });
+            continue;
+        }
+        auto* separator = new QAction(this);
+        separator->setSeparator(true);
+        same->addAction(separator);
+        m_mergedActions.emplace_back(same, separator);
+        for (QAction* item : viewMenu->actions()) {
+            same->addAction(item);
+            m_mergedActions.emplace_back(same, item);
+            connect(item, &QObject::destroyed, this, [this, item] {
+                std::erase_if(m_mergedActions, [item](const auto& merged) { return merged.second == item; });
+            });
+        }
+    }
+}
+
+void SptMainFrame::showAbout() {
+    widgets::AboutDia about(SUPPORT_ADDRESS, this);
+    connect(&about, &widgets::AboutDia::supportLinkActivated, this, &openSupportPage);
+    Prompts::current().exec(about);
+}
+
+} // namespace gui::app

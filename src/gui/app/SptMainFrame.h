@@ -1,0 +1,72 @@
+#pragma once
+// The main window: the MDI area that holds the documents' windows, and the
+// menus of the application's commands. Every command is a QAction with a
+// stable object name and its command number in the property "commandId".
+//
+// A view may add menus of its own while its window is the current one: each
+// QMenu that is a direct child of the view is shown in the menu bar before the
+// "&Window" menu, and one whose title matches a menu of the main window
+// (ignoring "&") adds its actions to that menu instead.
+#include <QMainWindow>
+
+#include <vector>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace gui::app {
+
+class DocumentManager;
+class SptCommApp;
+
+inline constexpr const char* PROGRAM_TITLE = "Talvo Software 7.1";
+
+class SptMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    SptMainFrame(SptCommApp& app, DocumentManager& documents, QWidget* parent = nullptr);
+    ~SptMainFrame() override;
+
+    QMdiArea* mdiArea() const { return m_area; }
+    // The action of that object name; nullptr when there is none.
+    QAction* action(const QString& objectName) const;
+
+    // Brings the check marks of the Setup menu in line with the application's
+    // flags.
+    void updateSetupChecks();
+    void updateRecentFiles();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* addCommand(QMenu* menu, const QString& text, const char* objectName, int commandId);
+    void buildFileMenu();
+    void buildViewMenu();
+    void buildSetupMenu();
+    void buildCommunicationMenu();
+    void buildWindowMenu();
+    void buildHelpMenu();
+    void updateDocumentActions();
+    void updateWindowMenu();
+    void mergeViewMenus(QMdiSubWindow* window);
+    void showAbout();
+
+    SptCommApp& m_app;
+    DocumentManager& m_documents;
+    QMdiArea* m_area;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QAction* m_windowListSeparator = nullptr;
+    std::vector<QAction*> m_windowListActions;
+    QAction* m_recentSeparator = nullptr;
+    QAction* m_exitSeparator = nullptr;
+    std::vector<QAction*> m_recentActions;
+    // What a view added to the menu bar, taken away when its window stops
+    // being the current one.
+    std::vector<QAction*> m_mergedMenuActions;
+    std::vector<std::pair<QMenu*, QAction*>> m_mergedActions;
+};
+
+} // namespace gui::app

@@ -1,0 +1,104 @@
+// The simulated line of `sptcomm --simulate`: which scanners it holds, that
+// they answer through the program's own link, and the network made of them.
+#include "gui/app/DemoNetwork.h"
+#include "core/link/CommPort.h"
+#include "core/network/NetworkEditing.h"
+#include "core/protocol/CommandSet.h"
+#include "core/protocol/SerialNumber.h"
+#include "support/AppTestSupport.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <set>
+
+using namespace gui::app;
+
+class DemoNetworkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scannersAreOfEveryModelAtAddressesFromOne();
+    void scannersAnswerOnTheLinkAtTheirAddresses();
+    void networkHoldsTheScannersAtTheirAddresses();
+};
+
+void DemoNetworkTest::scannersAreOfEveryModelAtAddressesFromOne() {
+    const std::vector<sim::ScannerSetup> setups = DemoNetwork::scannerSetups(9);
+    QCOMPARE(setups.size(), std::size_t(9));
+    std::set<int> models;
+    std::set<uint32_t> serials;
+    std::set<std::string> firmware;
+    for (std::size_t i = 0; i < setups.size(); ++i) {
+        QCOMPARE(int(setups[i].address), int(i) + 1);
+        models.insert(core::protocol::modelFromSerial(setups[i].serial));
+        serials.insert(setups[i].serial);
+        firmware.insert(setups[i].firmware.text());
+    }
+    QCOMPARE(models, (std::set<int>{1, 2, 3, 4}));
+    QCOMPARE(serials.size(), setups.size());
+    QVERIFY(firmware.size() >= 4);
+    // The first four are one of each model already.
+    std::set<int> firstFour;
+    for (int i = 0; i < 4; ++i) {
+        firstFour.insert(core::protocol::modelFromSerial(setups[i].serial));
+    }
+    QCOMPARE(firstFour.size(), std::size_t(4));
+}
+
+void DemoNetworkTest::scannersAnswerOnTheLinkAtTheirAddresses() {
+    DemoNetwork line;
+    QVERIFY(line.start(4));
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QVERIFY(!runtime.isEmpty());
+    QCOMPARE(QFileInfo(line.linkPath()).absolutePath(), QFileInfo(runtime).absoluteFilePath());
+
+    core::link::CommSettings settings;
+    settings.portName = line.linkPath().toStdString();
+    core::link::CommPort port(settings);
+    QCOMPARE(port.openResult(), core::link::CommOpenResult::Running);
+    core::link::CommMessage message;
+    message.ownerKey = 1;
+    port.Register(message, false);
+    const core::protocol::CommandSet commands;
+    const auto exchange = [&](uint8_t address) {
+        core::protocol::fillMessage(message, commands.readStatus(address));
+        port.submit(message);
+        guitest::waitFor([&] { return message.status.load() != core::link::COMM_NONE; }, 10000);
+        return message.status.load();
+    };
+    for (uint8_t address = 1; address <= 4; ++address) {
+        QCOMPARE(exchange(address), core::link::COMM_DONE);
+        QCOMPARE(int(message.rxBuffer[0]), int(address));
+    }
+    QVERIFY(exchange(5) != core::link::COMM_DONE);
+    port.withdraw(message);
+    QVERIFY(guitest::waitFor([&] { return message.queued.load() == 0; }));
+    QVERIFY(port.Close());
+}
+
+void DemoNetworkTest::networkHoldsTheScannersAtTheirAddresses() {
+    DemoNetwork line;
+    QVERIFY(line.start(8));
+    core::network::NetworkRecord record = core::network::NetworkRecord::createNew();
+    line.addTo(record);
+    QCOMPARE(record.count(), 8);
+    std::set<std::pair<int, int>> places;
+    for (const sim::ScannerSetup& setup : line.scanners()) {
+        const int address = setup.address;
+        QVERIFY(record.inUse(address));
+        QCOMPARE(record.addressEntry(address), address);
+        QCOMPARE(QString::fromStdString(record.name(address)), QString("Burner %1").arg(address));
+        const auto scale = core::network::modelScaleFromSerial(std::to_string(setup.serial));
+        QVERIFY(scale);
+        QCOMPARE(record.modelIndex(address), scale->modelIndex);
+        QCOMPARE(record.signalBottom(address), scale->signalBottom);
+        places.insert({record.iconX(address), record.iconY(address)});
+    }
+    // Every icon has a place of its own.
+    QCOMPARE(places.size(), std::size_t(8));
+    QVERIFY(!record.inUse(9));
+}
+
+QTEST_MAIN(DemoNetworkTest)
+#include "DemoNetworkTest.moc"

@@ -1,0 +1,408 @@
+// Start-up of the application: which path it takes from the settings, what it
+// writes back, and what it opens.
+#include "gui/app/AppSettings.h"
+#include "gui/app/DemoNetwork.h"
+#include "gui/app/DocumentManager.h"
+#include "gui/app/Intervals.h"
+#include "gui/app/SptCommApp.h"
+#include "gui/app/SptMainFrame.h"
+#include "gui/network/GrfCommDoc.h"
+#include "support/AppTestSupport.h"
+#include "support/GuiTestEnvironment.h"
+#include "support/ScriptedNotices.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace gui::app;
+
+namespace {
+
+// The values a test starts from; absent unless given.
+struct StoredSettings {
+    QString port;
+    QString baud;
+    QString log;
+    QString autoOpen;
+    QStringList recent; // most recent first
+};
+
+void store(const StoredSettings& values) {
+    const std::pair<const char*, QString> texts[] = {{setting::PORT, values.port},
+                                                     {setting::BAUD, values.baud},
+                                                     {setting::LOG_FILE, values.log},
+                                                     {setting::AUTO_OPEN, values.autoOpen}};
+    for (const auto& [name, value] : texts) {
+        if (!value.isNull()) {
+            AppSettings::setText(name, value);
+        }
+    }
+    for (auto file = values.recent.crbegin(); file != values.recent.crend(); ++file) {
+        AppSettings::addRecentFile(*file);
+    }
+}
+
+QStringList openPaths(const SptCommApp& app) {
+    QStringList paths;
+    for (const Document* document : app.documents().documents()) {
+        paths << document->path();
+    }
+    return paths;
+}
+
+} // namespace
+
+class SptCommAppStartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withoutPortSettingsTheFirstRunSetupStartsAndItsCancelEndsTheProgram_data();
+    void withoutPortSettingsTheFirstRunSetupStartsAndItsCancelEndsTheProgram();
+    void absentLogAndAutoOpenValuesAreWrittenBack();
+    void storedStartFlagsAreReadAsTheyAre();
+    void portThatDoesNotOpenOffersTheAdapterSearch();
+    void fileArgumentOpensThatFileInsteadOfTheGettingStartedDialog();
+    void gettingStartedDialogCheckBoxIsRemembered();
+    void autoOpenTakesTheMostRecentNetworkThatOpens();
+    void autoOpenWithOnlySettingsAndLogFilesOpensNothing();
+    void autoOpenDisabledOpensNothing();
+    void fileArgumentAndAutoOpenBothOpen();
+    void simulatedRunOpensItsNetworkWithoutTouchingTheSettings();
+    void splashWindowComesBeforeTheMainWindow();
+    void registrationIsQueuedAndDroppedWithItsOwner();
+
+private:
+    // A configured port on a simulated line, so that start-up takes the
+    // normal path.
+    void configureSimulatedPort(DemoNetwork& line) {
+        QVERIFY(line.start(1));
+        store({line.linkPath(), BAUD_19200, {}, {}, {}});
+    }
+};
+
+void SptCommAppStartTest::withoutPortSettingsTheFirstRunSetupStartsAndItsCancelEndsTheProgram_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("baud");
+    QTest::newRow("nothing stored") << QString() << QString();
+    QTest::newRow("port DISABLED with a baud value") << QString(DISABLED) << QString(BAUD_19200);
+    QTest::newRow("port without baud") << QString("/dev/ttyUSB0") << QString();
+}
+
+void SptCommAppStartTest::withoutPortSettingsTheFirstRunSetupStartsAndItsCancelEndsTheProgram() {
+    QFETCH(QString, port);
+    QFETCH(QString, baud);
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+    store({port, baud, {}, {}, {}});
+
+    SptCommApp app;
+    QVERIFY(!app.start(guitest::quietStart()));
+
+    // The setup's first notice was cancelled (the scripted answer to OK/Cancel).
+    QVERIFY(!notices.shown.empty());
+    QCOMPARE(notices.shown.front().caption, QString("Setup Notice"));
+    QVERIFY(notices.shown.front().text.startsWith("To initialize, Talvo Software will attempt to locate"));
+    QCOMPARE(AppSettings::text(setting::PORT), port);
+    QCOMPARE(AppSettings::text(setting::BAUD), baud);
+    QVERIFY(app.port() == nullptr);
+    QVERIFY(!app.startupComplete());
+}
+
+void SptCommAppStartTest::absentLogAndAutoOpenValuesAreWrittenBack() {
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+    DemoNetwork line;
+    configureSimulatedPort(line);
+
+    SptCommApp app;
+    QVERIFY(app.start(guitest::quietStart()));
+
+    QCOMPARE(AppSettings::text(setting::LOG_FILE), QString("DISABLED"));
+    QCOMPARE(AppSettings::text(setting::AUTO_OPEN), QString("ENABLED"));
+    QVERIFY(!app.logEnabledAtStart());
+    QVERIFY(app.autoOpenPrevious());
+    QVERIFY(app.startupComplete());
+    QVERIFY(app.port() != nullptr);
+    QCOMPARE(app.port()->openResult(), core::link::CommOpenResult::Running);
+    QCOMPARE(app.portName(), line.linkPath());
+    QVERIFY(notices.shown.empty());
+    // The main window is up, maximised, under the program's title.
+    QVERIFY(app.mainFrame()->isVisible());
+    QVERIFY(app.mainFrame()->windowState() & Qt::WindowMaximized);
+    QCOMPARE(app.mainFrame()->windowTitle(), QString("Talvo Software 7.1"));
+    // The three document types, in their order.
+    const auto types = app.documents().templates();
+    QCOMPARE(types.size(), std::size_t(3));
+    QCOMPARE(types[0]->extension, QString(".grf"));
+    QCOMPARE(types[0]->filterName, QString("SPT Graphics Files (*.Grf)"));
+    QCOMPARE(types[1]->extension, QString(".Spt"));
+    QCOMPARE(types[1]->filterName, QString("Scanner Files (*.Spt)"));
+    QCOMPARE(types[2]->extension, QString(".Log"));
+    QCOMPARE(types[2]->filterName, QString("Log Files (*.Log)"));
+}
+
+void SptCommAppStartTest::storedStartFlagsAreReadAsTheyAre() {
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+    DemoNetwork line;
+    configureSimulatedPort(line);
+    // Only "ENABLED" switches a flag on; any other text leaves it off.
+    store({{}, {}, "ENABLED", "enabled", {}});
+
+    SptCommApp app;
+    QVERIFY(app.start(guitest::quietStart()));
+    QVERIFY(app.logEnabledAtStart());
+    QVERIFY(!app.autoOpenPrevious());
+    QCOMPARE(AppSettings::text(setting::AUTO_OPEN), QString("enabled"));
+    QVERIFY(app.mainFrame()->action("actionLogFileEnable")->isChecked());
+    QVERIFY(app.mainFrame()->action("actionAutoOpenDisable")->isChecked());
+}
+
+void SptCommAppStartTest::portThatDoesNotOpenOffersTheAdapterSearch() {
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+    QTemporaryDir folder;
+    store({folder.filePath("no-such-adapter"), BAUD_19200, {}, {}, {}});
+    notices.answers = {NoticeAnswer::No};
+
+    SptCommApp app;
+    QVERIFY(app.start(guitest::quietStart()));
+
+    QCOMPARE(notices.shown.size(), std::size_t(1));
+    QCOMPARE(notices.shown[0].caption, QString("USB Adapter Not Found"));
+    QCOMPARE(
+        notices.shown[0].text,
+        QString(
+            "Talvo Software could not connect to the USB Adapter. Would you like Talvo Software to attempt "
+            "to automatically find your USB Adapter now?"));
+    QCOMPARE(notices.shown[0].buttons, NoticeButtons::YesNo);
+    QCOMPARE(notices.shown[0].icon, NoticeIcon::Information);
+    // No: the program runs on without a link, and the port setting stays.
+    QVERIFY(app.startupComplete());
+    QVERIFY(app.port() != nullptr);
+    QCOMPARE(app.port()->openResult(), core::link::CommOpenResult::NotOpened);
+    QCOMPARE(AppSettings::text(setting::PORT), folder.filePath("no-such-adapter"));
+}
+
+void SptCommAppStartTest::fileArgumentOpensThatFileInsteadOfTheGettingStartedDialog() {
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+    DemoNetwork line;
+    configureSimulatedPort(line);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Boiler.grf");
+    guitest::writeNetworkFile(file);
+    store({{}, {}, {}, DISABLED, {}});
+
+    SptCommApp app;
+    QVERIFY(app.start(QStringList{"sptcomm", "--no-splash", file}));
+
+    QCOMPARE(openPaths(app), QStringList{file});
+    QVERIFY(!prompts.dialogNames.contains("GettingStartedDia"));
+    QCOMPARE(AppSettings::recentFiles().value(0), file);
+}
+
+void SptCommAppStartTest::gettingStartedDialogCheckBoxIsRemembered() {
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+    DemoNetwork line;
+    configureSimulatedPort(line);
+    prompts.dialogs.push_back([](QDialog& dialog) {
+        dialog.findChild<QCheckBox*>("dontShowAgain")->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    {
+        SptCommApp app;
+        QVERIFY(app.start(guitest::quietStart()));
+    }
+    QCOMPARE(prompts.dialogNames, QStringList{"GettingStartedDia"});
+    QCOMPARE(AppSettings::integer(setting::DONT_SHOW_GETTING_STARTED), 1);
+
+    // The next start no longer shows it.
+    SptCommApp app;
+    QVERIFY(app.start(guitest::quietStart()));
+    QCOMPARE(prompts.dialogNames, QStringList{"GettingStartedDia"});
+}
+
+void SptCommAppStartTest::autoOpenTakesTheMostRecentNetworkThatOpens() {
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+    DemoNetwork line;
+    configureSimulatedPort(line);
+    QTemporaryDir folder;
+    const QString older = folder.filePath("Older.grf");
+    const QString newer = folder.filePath("Newer.grf");
+    const QString gone = folder.filePath("Gone.grf");
+    const QString settingsFile = folder.filePath("Unit3.spt");
+    guitest::writeNetworkFile(older);
+    guitest::writeNetworkFile(newer);
+    guitest::writeSettingsFile(settingsFile);
+    store({{}, {}, {}, {}, {settingsFile, gone, newer, older}});
+
+    SptCommApp app;
+    QVERIFY(app.start(guitest::quietStart()));
+    QCOMPARE(openPaths(app), QStringList{newer});
+    QVERIFY(notices.shown.empty());
+}
+
+void SptCommAppStartTest::autoOpenWithOnlySettingsAndLogFilesOpensNothing() {
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+    DemoNetwork line;
+    configureSimulatedPort(line);
+    QTemporaryDir folder;
+    const QString settingsFile = folder.filePath("Unit3.spt");
+    const QString logFile = folder.filePath("Boiler.log");
+    guitest::writeSettingsFile(settingsFile);
+    guitest::writeTextFile(logFile);
+    store({{}, {}, {}, ENABLED, {settingsFile, logFile}});
+
+    SptCommApp app;
+    QVERIFY(app.start(guitest::quietStart()));
+    QVERIFY(app.documents().documents().isEmpty());
+}
+
+void SptCommAppStartTest::autoOpenDisabledOpensNothing() {
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+    DemoNetwork line;
+    configureSimulatedPort(line);
+    QTemporaryDir folder;
+    const QString network = folder.filePath("Boiler.grf");
+    guitest::writeNetworkFile(network);
+    store({{}, {}, {}, DISABLED, {network}});
+
+    SptCommApp app;
+    QVERIFY(app.start(guitest::quietStart()));
+    QVERIFY(app.documents().documents().isEmpty());
+}
+
+void SptCommAppStartTest::fileArgumentAndAutoOpenBothOpen() {
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+    DemoNetwork line;
+    configureSimulatedPort(line);
+    QTemporaryDir folder;
+    const QString last = folder.filePath("Last.grf");
+    const QString argument = folder.filePath("Unit3.spt");
+    guitest::writeNetworkFile(last);
+    guitest::writeSettingsFile(argument);
+    store({{}, {}, ENABLED, {}, {last}});
+
+    SptCommApp app;
+    QVERIFY(app.start(guitest::quietStart(argument)));
+    QCOMPARE(openPaths(app), (QStringList{argument, last}));
+    QVERIFY(prompts.dialogNames.isEmpty());
+    // An opened network takes the log setting, and its log starts beside it.
+    auto* network = qobject_cast<gui::network::GrfCommDoc*>(app.documents().documents()[1]);
+    QVERIFY(network);
+    QVERIFY(network->logEnabled());
+    QVERIFY(QFileInfo::exists(folder.filePath("Last.log")));
+}
+
+void SptCommAppStartTest::simulatedRunOpensItsNetworkWithoutTouchingTheSettings() {
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+
+    StartOptions options = guitest::quietStart();
+    options.simulate = 3;
+    SptCommApp app;
+    QVERIFY(app.start(options));
+
+    QVERIFY(app.simulated());
+    QVERIFY(notices.shown.empty());
+    QVERIFY(prompts.dialogNames.isEmpty());
+    QVERIFY(app.port() != nullptr);
+    QCOMPARE(app.port()->openResult(), core::link::CommOpenResult::Running);
+    QVERIFY(QFileInfo(app.portName()).fileName().startsWith("sptcomm-simulated-line-"));
+    // Nothing was written: no port, no flags written back, no recent file.
+    QSettings stored("Talvo", "SptComm");
+    QCOMPARE(stored.allKeys(), QStringList());
+
+    QCOMPARE(app.documents().documents().size(), 1);
+    auto* network = qobject_cast<gui::network::GrfCommDoc*>(app.documents().documents()[0]);
+    QVERIFY(network);
+    QCOMPARE(network->title(), QString("Simulated.grf"));
+    QCOMPARE(network->record().count(), 3);
+    for (int address = 1; address <= 3; ++address) {
+        QVERIFY(network->record().inUse(address));
+    }
+    QVERIFY(!network->record().inUse(4));
+    QVERIFY(app.documents().viewOf(*network)->isVisible());
+    // Programming on the simulated line is guarded by the first-run password.
+    QVERIFY(app.password().matches("Qorb"));
+}
+
+void SptCommAppStartTest::splashWindowComesBeforeTheMainWindow() {
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+    DemoNetwork line;
+    configureSimulatedPort(line);
+    const Intervals saved = intervals();
+    intervals().splashShown = 2000;
+    intervals().splashWait = 50;
+
+    SptCommApp app;
+    bool splashUpWhenMainShown = false;
+    connect(&app, &SptCommApp::mainWindowShown, this, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            splashUpWhenMainShown |= window->objectName() == "SplashWindow" && window->isVisible();
+        }
+    });
+    StartOptions options = guitest::quietStart();
+    options.splash = true;
+    QVERIFY(app.start(options));
+    intervals() = saved;
+    QVERIFY(splashUpWhenMainShown);
+}
+
+void SptCommAppStartTest::registrationIsQueuedAndDroppedWithItsOwner() {
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+    DemoNetwork line;
+    configureSimulatedPort(line);
+    SptCommApp app;
+    QVERIFY(app.start(guitest::quietStart()));
+    QCOMPARE(SptCommApp::instance(), &app);
+
+    core::link::CommMessage posted;
+    posted.ownerKey = 7;
+    app.postRegister(posted, false);
+    // Queued: registered once the event loop has run, not before.
+    QCOMPARE(posted.queued.load(), 0);
+    QVERIFY(guitest::waitFor([&] { return posted.queued.load() == 1; }));
+
+    auto message = std::make_unique<core::link::CommMessage>();
+    message->ownerKey = 8;
+    auto owner = std::make_unique<QObject>();
+    app.postRegister(*message, false, owner.get());
+    owner.reset();
+    message.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(app.port()->queue().count(), 1);
+
+    app.port()->withdraw(posted);
+    QVERIFY(guitest::waitFor([&] { return posted.queued.load() == 0; }));
+}
+
+QTEST_MAIN(SptCommAppStartTest)
+#include "SptCommAppStartTest.moc"

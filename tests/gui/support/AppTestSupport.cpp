@@ -1,0 +1,52 @@
+#include "support/AppTestSupport.h"
+
+#include "core/network/NetworkFile.h"
+#include "core/settings/SettingsFile.h"
+#include "sim/FactorySettings.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+namespace guitest {
+
+void writeNetworkFile(const QString& path) {
+    core::network::NetworkRecord record = core::network::NetworkRecord::createNew();
+    core::network::storeNetworkFile(path.toStdString(), record);
+}
+
+void writeSettingsFile(const QString& path) {
+    sim::ScannerSetup setup;
+    setup.address = 3;
+    setup.serial = 654321;
+    core::settings::writeSettingsFile(path.toStdString(), sim::factorySettings(setup));
+}
+
+void writeTextFile(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(text);
+    }
+}
+
+gui::app::StartOptions quietStart(const QString& file) {
+    gui::app::StartOptions options;
+    options.splash = false;
+    options.file = file;
+    return options;
+}
+
+bool waitFor(const std::function<bool()>& done, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return done();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+} // namespace guitest
