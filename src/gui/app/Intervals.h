@@ -13,6 +13,12 @@ struct Intervals {
     // Waiting for the worker to register or remove a message.
     int registerWait = 3000;
     int removeWait = 3000;
+    int iconConflictNotice = 100;     // scanner icon: timer 555, the address-conflict notice
+    int iconNoResponseNotice = 1000;  // scanner icon: timer 556, the failed-to-respond notice
+    int iconIdentityRead = 50;        // scanner icon: timer 558, read the identity page
+    int iconSilentRetry = 120000;     // scanner icon: timer 559, another try for a silent scanner
+    int iconWatchdogTimeOut = 1500;   // scanner icon: an exchange this long outstanding shows TOUT
+    int iconWatchdogQuestion = 5000;  // scanner icon: ... and this long asks whether to exit
 };
 
 Intervals& intervals();

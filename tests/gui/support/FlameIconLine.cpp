@@ -1,0 +1,59 @@
+#include "support/FlameIconLine.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace guitest {
+
+FlameIconLine::FlameIconLine() {
+    bus.add({1, 123456, {5, 7}});
+    bus.add({4, 712345, {6, 0}});
+    const QString path = m_folder.filePath(QStringLiteral("line"));
+    if (!server.start(path.toStdString())) {
+        return;
+    }
+    core::link::CommSettings settings;
+    settings.portName = path.toStdString();
+    m_port = std::make_unique<core::link::CommPort>(settings);
+}
+
+FlameIconLine::~FlameIconLine() {
+    if (m_port) {
+        m_port->Close();
+    }
+    server.stop();
+}
+
+bool FlameIconLine::ready() const {
+    return m_port && m_port->openResult() == core::link::CommOpenResult::Running;
+}
+
+bool runUntil(const std::function<bool()>& done, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return done();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void stepAndWait(gui::network::FlameIcon& icon) {
+    icon.pollStep();
+    runUntil([&icon] { return icon.message().status.load(std::memory_order_acquire) != 0; }, 3000);
+}
+
+bool stepUntil(gui::network::FlameIcon& icon, const std::function<bool()>& done, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        stepAndWait(icon);
+        if (done()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace guitest

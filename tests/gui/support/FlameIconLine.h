@@ -1,0 +1,47 @@
+#pragma once
+// The scanner icon tests' line: the simulator's bus served on a real
+// pseudo-terminal in a temporary folder, and the program's own port on it.
+// Two scanners to begin with: address 1 (serial 123456, firmware 5.7, model 1)
+// and address 4 (serial 712345, firmware 6.0, model 3+).
+#include "core/link/CommPort.h"
+#include "gui/network/FlameIcon.h"
+#include "sim/Bus.h"
+#include "sim/PtyServer.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace guitest {
+
+class FlameIconLine {
+public:
+    FlameIconLine();
+    ~FlameIconLine();
+    FlameIconLine(const FlameIconLine&) = delete;
+    FlameIconLine& operator=(const FlameIconLine&) = delete;
+
+    bool ready() const;
+    core::link::CommPort& port() { return *m_port; }
+    gui::network::IconLink link() { return gui::network::IconLink::forPort(*m_port); }
+
+    sim::Bus bus;
+    sim::PtyServer server{bus};
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<core::link::CommPort> m_port;
+};
+
+// Lets the event loop run until `done` holds or `milliseconds` have passed.
+bool runUntil(const std::function<bool()>& done, int milliseconds = 5000);
+
+// One poll step as the network window's tick makes it, then waits (at most
+// 3000 ms) for the exchange it started to end.
+void stepAndWait(gui::network::FlameIcon& icon);
+
+// Steps until `done` holds; false when it did not within `steps` steps.
+bool stepUntil(gui::network::FlameIcon& icon, const std::function<bool()>& done, int steps = 20);
+
+} // namespace guitest
