@@ -13,6 +13,9 @@ struct Intervals {
     // Waiting for the worker to register or remove a message.
     int registerWait = 3000;
     int removeWait = 3000;
+    int scanStep = 100;       // Find Connected Scanners: timer 556, one scan step
+    int addressReport = 1000; // Set Scanner Address: timer 557, the look at the assignment's outcome
+    int replyPoll = 5;        // how often a wait for a reply looks at its message
     int iconConflictNotice = 100;     // scanner icon: timer 555, the address-conflict notice
     int iconNoResponseNotice = 1000;  // scanner icon: timer 556, the failed-to-respond notice
     int iconIdentityRead = 50;        // scanner icon: timer 558, read the identity page

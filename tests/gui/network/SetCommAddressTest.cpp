@@ -1,0 +1,189 @@
+// Set Scanner Address over a real pseudo-terminal served by the simulator,
+// through a real CommPort and the application's own message: the serial-number
+// check, an assignment the scanner takes (it then answers at its new address),
+// the OK question and the address control.
+#include "gui/network/SetCommAddress.h"
+
+#include "gui/app/Intervals.h"
+#include "gui/network/AppMessageSession.h"
+#include "support/AppTestSupport.h"
+#include "support/GuiTestEnvironment.h"
+#include "support/ScanLine.h"
+#include "support/ScriptedNotices.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using gui::app::Notice;
+using gui::app::NoticeAnswer;
+using gui::app::NoticeButtons;
+using gui::app::NoticeIcon;
+using gui::network::SetCommAddress;
+using guitest::buttonEnabled;
+using guitest::clickButton;
+
+namespace {
+
+const QString CAPTION = "Address Notice";
+const QString CONFIRM = "Do you want to set the address of the scanner serial number you selected?";
+
+QLineEdit& serialField(SetCommAddress& dialog) {
+    return *dialog.findChild<QLineEdit*>("serialNumber");
+}
+
+QSpinBox& addressControl(SetCommAddress& dialog) {
+    return *dialog.findChild<QSpinBox*>("address");
+}
+
+void typeSerial(SetCommAddress& dialog, const QString& digits) {
+    QTest::keyClicks(&serialField(dialog), digits);
+}
+
+} // namespace
+
+class SetCommAddressTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        settings = std::make_unique<guitest::TemporarySettings>();
+        notices = std::make_unique<guitest::ScriptedNotices>();
+        prompts = std::make_unique<guitest::ScriptedPrompts>();
+        gui::app::intervals() = gui::app::Intervals{};
+        line = std::make_unique<guitest::ScanLine>();
+        QVERIFY(line->ready());
+        QVERIFY(line->bus.add({1, 123456, {5, 7}}));
+        QVERIFY(line->bus.add({4, 712345, {6, 0}}));
+    }
+    void cleanup() {
+        line.reset();
+        prompts.reset();
+        notices.reset();
+        settings.reset();
+    }
+
+    void fiveDigitsAreRefusedAndNothingIsSent() {
+        notices->answers = {NoticeAnswer::Ok, NoticeAnswer::No};
+        bool opening = false;
+        run([&](SetCommAddress& dialog) {
+            opening = dialog.windowTitle() == "Set Scanner Address" && addressControl(dialog).value() == 1 &&
+                      serialField(dialog).text().isEmpty() && !serialField(dialog).isModified() &&
+                      line->port().queue().priorityFlag();
+            typeSerial(dialog, "12345");
+            clickButton(dialog, "setAddress");
+            // The serial number is still as typed, so OK asks; No closes.
+            clickButton(dialog, "okButton");
+        });
+        QVERIFY(opening);
+        QCOMPARE(notices->shown.size(), std::size_t{2});
+        checkNotice(notices->shown[0], "Please enter all 6 serial numbers", NoticeIcon::Warning);
+        QCOMPARE(notices->shown[1].caption, CAPTION);
+        QCOMPARE(notices->shown[1].text, CONFIRM);
+        QCOMPARE(notices->shown[1].buttons, NoticeButtons::YesNo);
+        QVERIFY(!assigned);
+        QCOMPARE(line->framesReceived("00 42"), 0);
+    }
+
+    void theScannerWithTheSerialNumberTakesTheAddress() {
+        notices->answers = {NoticeAnswer::Ok};
+        bool sendingShown = false, markCleared = false;
+        run([&](SetCommAddress& dialog) {
+            addressControl(dialog).setValue(5);
+            typeSerial(dialog, "123456");
+            clickButton(dialog, "setAddress");
+            sendingShown = dialog.findChild<QTimer*>("timer557")->isActive() &&
+                           !buttonEnabled(dialog, "setAddress") && !buttonEnabled(dialog, "okButton");
+            waitForReport(dialog);
+            markCleared = !serialField(dialog).isModified() && buttonEnabled(dialog, "setAddress");
+            guitest::savePicture(dialog, "setcommaddress.png");
+            // Nothing typed since: OK closes without asking.
+            clickButton(dialog, "okButton");
+        });
+        QVERIFY(sendingShown);
+        QVERIFY(markCleared);
+        QCOMPARE(notices->shown.size(), std::size_t{1});
+        checkNotice(notices->shown[0], "Scanner 123456 is now programmed for address 5");
+        QVERIFY(assigned);
+        QCOMPARE(line->framesReceived("00 42 09 12 34 56 05"), 1);
+        QVERIFY(!line->bus.settings(1).has_value());
+        const auto moved = line->bus.settings(5);
+        QVERIFY(moved.has_value());
+        QCOMPARE(moved->serialNumber(), 123456u);
+        QVERIFY(line->bus.statusRecord(5).has_value());
+        QCOMPARE(line->port().queue().count(), 0);
+    }
+
+    void okWithATypedSerialNumberAsksAndSetsTheAddress() {
+        notices->answers = {NoticeAnswer::Yes, NoticeAnswer::Ok};
+        bool stillOpen = false;
+        run([&](SetCommAddress& dialog) {
+            addressControl(dialog).setValue(9);
+            typeSerial(dialog, "712345");
+            clickButton(dialog, "okButton");
+            stillOpen = dialog.isVisible();
+            waitForReport(dialog);
+            clickButton(dialog, "okButton");
+        });
+        QVERIFY(stillOpen);
+        QCOMPARE(notices->texts(), (QStringList{CONFIRM, "Scanner 712345 is now programmed for address 9"}));
+        QVERIFY(assigned);
+        QVERIFY(line->bus.settings(9).has_value());
+        QVERIFY(!line->bus.settings(4).has_value());
+    }
+
+    void movingTheAddressEmptiesTheSerialNumber() {
+        bool emptied = false;
+        run([&](SetCommAddress& dialog) {
+            typeSerial(dialog, "7123");
+            addressControl(dialog).stepUp();
+            emptied = serialField(dialog).text().isEmpty() && !serialField(dialog).isModified() &&
+                      addressControl(dialog).value() == 2;
+            clickButton(dialog, "okButton");
+        });
+        QVERIFY(emptied);
+        QVERIFY(notices->shown.empty());
+    }
+
+private:
+    // Opens the window through the application's set-up, lets `operate` use
+    // it, and keeps the assigned flag.
+    void run(const std::function<void(SetCommAddress&)>& operate) {
+        prompts->dialogs.push_back([&](QDialog& shown) {
+            auto& dialog = dynamic_cast<SetCommAddress&>(shown);
+            dialog.show();
+            operate(dialog);
+            guitest::waitFor([&] { return !dialog.isVisible(); });
+            return dialog.result();
+        });
+        assigned = gui::network::runSetScannerAddress(line->port());
+        QCOMPARE(prompts->dialogNames, QStringList{"SetCommAddress"});
+        QVERIFY(!gui::network::AppMessageSession::active());
+        QCOMPARE(notices->unanswered, 0);
+    }
+
+    void waitForReport(SetCommAddress& dialog) {
+        guitest::waitFor([&] { return !dialog.sending(); });
+    }
+
+    static void checkNotice(const Notice& notice, const QString& text, NoticeIcon icon = NoticeIcon::None) {
+        QCOMPARE(notice.caption, CAPTION);
+        QCOMPARE(notice.text, text);
+        QCOMPARE(notice.icon, icon);
+        QCOMPARE(notice.buttons, NoticeButtons::Ok);
+    }
+
+    std::unique_ptr<guitest::TemporarySettings> settings;
+    std::unique_ptr<guitest::ScriptedNotices> notices;
+    std::unique_ptr<guitest::ScriptedPrompts> prompts;
+    std::unique_ptr<guitest::ScanLine> line;
+    bool assigned = false;
+};
+
+QTEST_MAIN(SetCommAddressTest)
+#include "SetCommAddressTest.moc"

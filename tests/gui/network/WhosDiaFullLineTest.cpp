@@ -1,0 +1,103 @@
+// Find Connected Scanners over a full line of simulated scanners (one at every
+// address), through a real CommPort and the application's own message: the
+// scan runs to its end and the window is ready for the next one.
+#include "gui/network/WhosDia.h"
+
+#include "gui/app/Intervals.h"
+#include "gui/app/SptCommApp.h"
+#include "support/AppTestSupport.h"
+#include "support/GuiTestEnvironment.h"
+#include "support/ScanLine.h"
+#include "support/ScriptedNotices.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using gui::network::WhosDia;
+using guitest::buttonEnabled;
+using guitest::clickButton;
+using guitest::fieldText;
+
+namespace {
+
+QStringList lines(const WhosDia& dialog) {
+    return guitest::listLines(dialog, "resultList");
+}
+
+} // namespace
+
+class WhosDiaFullLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        settings = std::make_unique<guitest::TemporarySettings>();
+        notices = std::make_unique<guitest::ScriptedNotices>();
+        prompts = std::make_unique<guitest::ScriptedPrompts>();
+        gui::app::intervals() = gui::app::Intervals{};
+        gui::app::intervals().scanStep = 5;
+        line = std::make_unique<guitest::ScanLine>();
+        QVERIFY(line->ready());
+    }
+    void cleanup() {
+        line.reset();
+        prompts.reset();
+        notices.reset();
+        settings.reset();
+    }
+
+    void aFullLineIsScannedToItsEnd() {
+        for (int address = 1; address <= 127; ++address) {
+            QVERIFY(line->bus.add(
+                {static_cast<uint8_t>(address), 100000u + static_cast<uint32_t>(address), {6, 0}}));
+        }
+        QStringList shownLines;
+        QString testing, found;
+        int progress = -1;
+        bool idleAfterwards = false;
+        prompts->dialogs.push_back([&](QDialog& shown) {
+            auto& dialog = dynamic_cast<WhosDia&>(shown);
+            dialog.show();
+            clickButton(dialog, "thoroughScan");
+            guitest::waitFor([&] { return !dialog.scan().scanning(); }, 60000);
+            shownLines = lines(dialog);
+            testing = fieldText(dialog, "testingAddress");
+            found = fieldText(dialog, "foundCount");
+            progress = dialog.findChild<QProgressBar*>("progress")->value();
+            idleAfterwards = buttonEnabled(dialog, "thoroughScan") && buttonEnabled(dialog, "quickScan") &&
+                             !buttonEnabled(dialog, "stopScan") &&
+                             dialog.cursor().shape() != Qt::WaitCursor &&
+                             !dialog.findChild<QTimer*>("timer556")->isActive();
+            guitest::savePicture(dialog, "whosdia-completed.png");
+            clickButton(dialog, "closeButton");
+            return dialog.result();
+        });
+        gui::app::ScanResults results;
+        QCOMPARE(gui::network::runFindConnectedScanners(line->port(), {}, false, false, results), 127);
+        QCOMPARE(shownLines.size(), 129);
+        QCOMPARE(shownLines[1], QString("Address 1       SN = 100001       MB   Talvo1"));
+        QCOMPARE(shownLines[127], QString("Address 127     SN = 100127       MB   Talvo1"));
+        QCOMPARE(shownLines.back(), QString("--- Scan Completed ---"));
+        QCOMPARE(testing, QString("127"));
+        QCOMPARE(found, QString("127"));
+        QCOMPARE(progress, 10);
+        QVERIFY(idleAfterwards);
+        for (int address = 1; address <= 127; ++address) {
+            QCOMPARE(results.serial[static_cast<std::size_t>(address)],
+                     100000u + static_cast<uint32_t>(address));
+        }
+    }
+
+private:
+    std::unique_ptr<guitest::TemporarySettings> settings;
+    std::unique_ptr<guitest::ScriptedNotices> notices;
+    std::unique_ptr<guitest::ScriptedPrompts> prompts;
+    std::unique_ptr<guitest::ScanLine> line;
+};
+
+QTEST_MAIN(WhosDiaFullLineTest)
+#include "WhosDiaFullLineTest.moc"

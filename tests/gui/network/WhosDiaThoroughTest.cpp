@@ -1,0 +1,99 @@
+// Find Connected Scanners' Thorough Scan over a real pseudo-terminal served by
+// the simulator, through a real CommPort and the application's own message:
+// the retries of a silent address, and a CRC error asked once.
+#include "gui/network/WhosDia.h"
+
+#include "gui/app/Intervals.h"
+#include "gui/app/SptCommApp.h"
+#include "support/AppTestSupport.h"
+#include "support/GuiTestEnvironment.h"
+#include "support/ScanLine.h"
+#include "support/ScriptedNotices.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QProgressBar>
+#include <QTest>
+
+#include <memory>
+
+using gui::network::WhosDia;
+using guitest::buttonEnabled;
+using guitest::clickButton;
+using guitest::fieldText;
+
+namespace {
+
+QStringList lines(const WhosDia& dialog) {
+    return guitest::listLines(dialog, "resultList");
+}
+
+} // namespace
+
+class WhosDiaThoroughTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        settings = std::make_unique<guitest::TemporarySettings>();
+        notices = std::make_unique<guitest::ScriptedNotices>();
+        prompts = std::make_unique<guitest::ScriptedPrompts>();
+        gui::app::intervals() = gui::app::Intervals{};
+        gui::app::intervals().scanStep = 5;
+        line = std::make_unique<guitest::ScanLine>();
+        QVERIFY(line->ready());
+    }
+    void cleanup() {
+        line.reset();
+        prompts.reset();
+        notices.reset();
+        settings.reset();
+    }
+
+    void aSilentAddressIsAskedFiveTimesAndACrcErrorOnce() {
+        sim::Bus& bus = line->bus;
+        QVERIFY(bus.add({1, 123456, {6, 0}}));
+        QVERIFY(bus.add({2, 345678, {6, 0}}));
+        QVERIFY(bus.setSilent(2, true));
+        QVERIFY(bus.add({3, 654321, {6, 0}}));
+        // Replies in turn: address 1's status and identity, then address 3's
+        // status, which arrives with a bad CRC.
+        sim::FaultSettings faults;
+        faults.corruptEvery = 3;
+        line->server.setFaults(faults);
+
+        QStringList shownLines;
+        prompts->dialogs.push_back([&](QDialog& shown) {
+            auto& dialog = dynamic_cast<WhosDia&>(shown);
+            dialog.show();
+            clickButton(dialog, "thoroughScan");
+            guitest::waitFor(
+                [&] { return lines(dialog).size() == 4 && line->framesReceived("04 41 00 00") == 1; }, 30000);
+            clickButton(dialog, "stopScan");
+            shownLines = lines(dialog);
+            clickButton(dialog, "closeButton");
+            return dialog.result();
+        });
+        gui::app::ScanResults results;
+        QCOMPARE(gui::network::runFindConnectedScanners(line->port(), {}, false, false, results), 1);
+        QCOMPARE(shownLines, (QStringList{
+                                 "--- Thorough Scan Started ---",
+                                 "Address 1       SN = 123456       MB   Talvo1",
+                                 "Address 2    - Timeout, Not Responding ",
+                                 "Address 3    - CRC Error ",
+                                 "--- Scan Stopped ---",
+                             }));
+        QCOMPARE(line->framesReceived("01 41 00 00"), 1);
+        QCOMPARE(line->framesReceived("02 41 00 00"), 5);
+        QCOMPARE(line->framesReceived("03 41 00 00"), 1);
+        QCOMPARE(results.serial[3], 0u);
+    }
+
+private:
+    std::unique_ptr<guitest::TemporarySettings> settings;
+    std::unique_ptr<guitest::ScriptedNotices> notices;
+    std::unique_ptr<guitest::ScriptedPrompts> prompts;
+    std::unique_ptr<guitest::ScanLine> line;
+};
+
+QTEST_MAIN(WhosDiaThoroughTest)
+#include "WhosDiaThoroughTest.moc"

@@ -1,0 +1,93 @@
+#include "support/ScanLine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace guitest {
+
+ScanLine::ScanLine() {
+    const QString link = m_folder.path() + "/line";
+    if (!server.start(link.toStdString())) {
+        return;
+    }
+    m_tracing = server.setTrace(tracePath().toStdString());
+    core::link::CommSettings settings;
+    settings.portName = link.toStdString();
+    m_port = std::make_unique<core::link::CommPort>(settings);
+}
+
+ScanLine::~ScanLine() {
+    if (m_port) {
+        m_port->Close();
+    }
+    m_port.reset();
+    server.stop();
+}
+
+bool ScanLine::ready() const {
+    return m_tracing && m_port && m_port->openResult() == core::link::CommOpenResult::Running;
+}
+
+int ScanLine::framesReceived(const QString& bytes) const {
+    QFile trace(tracePath());
+    if (!trace.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray wanted = bytes.toLatin1();
+    int count = 0;
+    for (const QByteArray& line : trace.readAll().split('\n')) {
+        const int space = line.indexOf(' ');
+        if (space > 0 && line.mid(space + 1).startsWith(wanted)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+QString ScanLine::tracePath() const {
+    return m_folder.path() + "/trace";
+}
+
+sim::DeviceName deviceName(std::string_view text) {
+    sim::DeviceName name{};
+    std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
+    return name;
+}
+
+void savePicture(QWidget& widget, const QString& fileName) {
+    widget.grab().save(QDir::temp().filePath(fileName));
+}
+
+QStringList listLines(const QWidget& window, const char* list) {
+    QStringList texts;
+    if (const auto* widget = window.findChild<QListWidget*>(list)) {
+        for (int i = 0; i < widget->count(); ++i) {
+            texts << widget->item(i)->text();
+        }
+    }
+    return texts;
+}
+
+QString fieldText(const QWidget& window, const char* field) {
+    const auto* edit = window.findChild<QLineEdit*>(field);
+    return edit ? edit->text() : QString("<no %1>").arg(field);
+}
+
+void clickButton(const QWidget& window, const char* button) {
+    if (auto* pushButton = window.findChild<QPushButton*>(button)) {
+        pushButton->click();
+    }
+}
+
+bool buttonEnabled(const QWidget& window, const char* button) {
+    const auto* pushButton = window.findChild<QPushButton*>(button);
+    return pushButton && pushButton->isEnabled();
+}
+
+} // namespace guitest
