@@ -4,7 +4,7 @@
 #include "core/network/FlameIconTexts.h"
 #include "gui/app/Intervals.h"
 #include "gui/app/Notices.h"
-#include "gui/network/FlameIconPictures.h"
+#include "gui/network/FlameIconPainter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,7 +21,6 @@ namespace gui::network {
 using core::link::COMM_NONE;
 using core::link::CommMessage;
 using core::link::CommPort;
-using core::network::BarColour;
 using core::network::DataWindow;
 using core::network::IconClick;
 using core::network::IconClock;
@@ -30,52 +29,11 @@ using core::network::TemperatureBlink;
 
 namespace {
 
-// Client areas at 96 dots per inch, below the caption.
-constexpr QSize PICTURE_CLIENT{110, 110};
-constexpr QSize BAR_CLIENT{104, 222};
-constexpr QSize STRIP_CLIENT{110, 30};
-constexpr int CAPTION_HEIGHT = 18;
-
-// The bar gauge of the bar icon.
-constexpr QRect BAR_GAUGE{29, 55, 10, 160};
-
 // A faulted scanner's caption blinks at this rate.
 constexpr int FAULT_BLINK_MS = 500;
 
-const QColor GREEN(0, 170, 48);
-const QColor RED(255, 0, 0);
-const QColor GREY(190, 190, 190);
-const QColor YELLOW(255, 255, 40);
-const QColor LIGHT_GREY(195, 195, 195);
-const QColor FACE(240, 240, 240);
-const QColor INK(32, 32, 32);
-
 std::size_t slot(DataWindow window) {
     return static_cast<std::size_t>(window);
-}
-
-QColor barColour(BarColour colour) {
-    switch (colour) {
-    case BarColour::Green:
-        return GREEN;
-    case BarColour::Red:
-        return RED;
-    case BarColour::Grey:
-        break;
-    }
-    return GREY;
-}
-
-QColor fromColourRef(uint32_t colourRef) {
-    return QColor(static_cast<int>(colourRef & 0xFF), static_cast<int>((colourRef >> 8) & 0xFF),
-                  static_cast<int>((colourRef >> 16) & 0xFF));
-}
-
-QFont pixelFont(int pixels, bool bold = false, const QString& family = QStringLiteral("DejaVu Sans")) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
 }
 
 gui::app::NoticeAnswer showNotice(const NetworkNotice& notice, gui::app::NoticeButtons buttons) {
@@ -487,10 +445,7 @@ QString FlameIcon::serialText() const {
 }
 
 QSize FlameIcon::iconSize(int32_t style) {
-    const QSize client = style == core::network::ICON_BAR     ? BAR_CLIENT
-                         : style == core::network::ICON_STRIP ? STRIP_CLIENT
-                                                              : PICTURE_CLIENT;
-    return client + QSize(0, CAPTION_HEIGHT);
+    return FlameIconPainter::clientSize(style) + QSize(0, FlameIconPainter::CAPTION_HEIGHT);
 }
 
 double FlameIcon::scale() const {
@@ -498,7 +453,7 @@ double FlameIcon::scale() const {
 }
 
 int FlameIcon::captionHeight() const {
-    return static_cast<int>(std::lround(CAPTION_HEIGHT * scale()));
+    return static_cast<int>(std::lround(FlameIconPainter::CAPTION_HEIGHT * scale()));
 }
 
 // ---- Mouse and moving
@@ -561,175 +516,16 @@ void FlameIcon::moveEvent(QMoveEvent* event) {
 
 void FlameIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.fillRect(rect(), FACE);
-    paintCaption(painter);
-
-    painter.save();
-    painter.translate(0, captionHeight());
-    painter.scale(scale(), scale());
-    switch (m_poll.style()) {
-    case core::network::ICON_BAR:
-        paintBar(painter);
-        break;
-    case core::network::ICON_STRIP:
-        paintStrip(painter);
-        break;
-    default:
-        paintPicture(painter);
-        break;
-    }
-    painter.restore();
-
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QColor(70, 70, 70));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void FlameIcon::paintCaption(QPainter& painter) {
-    const QRect caption(0, 0, width(), captionHeight());
-    QString title;
-    QColor ink = Qt::white;
-    if (m_poll.style() == core::network::ICON_STRIP) {
-        const QColor fill = fromColourRef(m_colourRef);
-        painter.fillRect(caption, fill);
-        ink = fill.lightness() > 140 ? Qt::black : Qt::white;
-        title = QString::fromStdString(m_poll.name());
-        QFont arial(QStringLiteral("Arial"));
-        arial.setPointSize(10);
-        painter.setFont(arial);
-    } else {
-        const bool alarm = m_poll.view().faultBlink() && m_faultBlinkPhase;
-        QLinearGradient fill(0, 0, 0, caption.height());
-        fill.setColorAt(0, alarm ? QColor(200, 30, 30) : QColor(62, 100, 150));
-        fill.setColorAt(1, alarm ? QColor(150, 0, 0) : QColor(38, 66, 104));
-        painter.fillRect(caption, fill);
-        title = windowTitle();
-        painter.setFont(pixelFont(static_cast<int>(std::lround(11 * scale())), true));
-    }
-    painter.setPen(ink);
-    const QRect text = caption.adjusted(4, 0, -3, 0);
-    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(title, Qt::ElideRight, text.width()));
-}
-
-void FlameIcon::paintPicture(QPainter& painter) {
-    const QPixmap& picture = FlameIconPictures::standard().picture(m_poll.view().picture());
-    painter.drawPixmap(QRect(5, 5, FlameIconPictures::SIZE, FlameIconPictures::SIZE), picture);
-}
-
-void FlameIcon::paintBar(QPainter& painter) {
-    const auto& view = m_poll.view();
-    const int width = BAR_CLIENT.width();
-
-    if (view.temperatureShown()) {
-        const auto& temperature = view.temperature();
-        const bool yellow =
-            temperature.blink != TemperatureBlink::None ? m_temperatureBlinkPhase : temperature.yellow;
-        const QRect field(0, 0, width, 9);
-        painter.fillRect(field, yellow ? YELLOW : FACE);
-        painter.setFont(pixelFont(9));
-        painter.setPen(INK);
-        painter.drawText(field, Qt::AlignCenter, QString::fromStdString(temperature.text));
-    }
-
-    if (view.flameTextShown()) {
-        const QRect field(0, 11, width, 14);
-        painter.fillRect(field, barColour(view.colour()));
-        painter.setFont(pixelFont(11, true));
-        painter.setPen(view.colour() == BarColour::Grey ? INK : QColor(Qt::white));
-        painter.drawText(field, Qt::AlignCenter, QString::fromStdString(view.flameText()));
-    }
-
-    painter.setPen(INK);
-    painter.setFont(pixelFont(9, true));
-    painter.drawText(QRect(0, 27, width, 12), Qt::AlignCenter, m_modelTitle);
-    painter.setFont(pixelFont(9));
-    painter.setPen(QColor(80, 80, 80));
-    painter.drawText(QRect(0, 40, width, 12), Qt::AlignCenter, QString::fromStdString(m_poll.group()));
-
-    if (view.barShown()) {
-        paintGauge(painter);
-    }
-
-    const int right = BAR_GAUGE.right() + 6;
-    const QRect value(right, 58, width - right - 2, 14);
-    painter.setPen(m_poll.errorText().empty() ? INK : RED);
-    painter.setFont(pixelFont(11, true, QStringLiteral("DejaVu Sans Mono")));
-    painter.drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(view.valueText()).trimmed());
-    if (m_poll.errorText().empty() && m_poll.statusKnown()) {
-        painter.setPen(QColor(90, 90, 90));
-        painter.setFont(pixelFont(9));
-        painter.drawText(value.translated(0, 13), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("dB"));
-    }
-    if (view.fileTextShown()) {
-        painter.setPen(INK);
-        painter.setFont(pixelFont(10, true));
-        painter.drawText(QRect(right, 96, width - right - 2, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(view.fileText()));
-    }
-    if (view.commErrorShown()) {
-        painter.save();
-        painter.translate(right + 26, BAR_GAUGE.center().y());
-        painter.rotate(-90);
-        painter.setFont(pixelFont(13, true));
-        painter.setPen(RED);
-        painter.drawText(QRect(-75, -10, 150, 20), Qt::AlignCenter, QStringLiteral("COMM ERROR"));
-        painter.restore();
-    }
-}
-
-void FlameIcon::paintGauge(QPainter& painter) {
-    // Scale: +12 at the top, the lower end at the bottom, 0 dB between; the
-    // bar grows from the foot, the threshold is a line across it.
-    const auto& view = m_poll.view();
-    const int lowerEnd = view.lowerEndDb();
-    auto heightOf = [](int percent) { return BAR_GAUGE.bottom() + 1 - BAR_GAUGE.height() * percent / 100; };
-    painter.setFont(pixelFont(8));
-    painter.setPen(QColor(60, 60, 60));
-    const int zero = heightOf(core::network::barPercent(0.0, lowerEnd));
-    painter.drawText(QRect(0, BAR_GAUGE.top() - 5, 25, 10), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("12"));
-    painter.drawText(QRect(0, zero - 5, 25, 10), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
-    painter.drawText(QRect(0, BAR_GAUGE.bottom() - 5, 25, 10), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::number(lowerEnd));
-
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QColor(90, 90, 90));
-    painter.setBrush(Qt::white);
-    painter.drawRect(BAR_GAUGE.adjusted(-1, -1, 0, 0));
-    const int top = heightOf(view.bar().length);
-    painter.fillRect(QRect(BAR_GAUGE.left(), top, BAR_GAUGE.width(), BAR_GAUGE.bottom() + 1 - top),
-                     barColour(view.colour()));
-    painter.setPen(QColor(150, 150, 150));
-    painter.drawLine(BAR_GAUGE.left() - 3, zero, BAR_GAUGE.left() - 1, zero);
-    const int mark = heightOf(view.bar().thresholdMark);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 2));
-    painter.drawLine(BAR_GAUGE.left() - 2, mark, BAR_GAUGE.right() + 3, mark);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    const QPointF pointer[3] = {QPointF(BAR_GAUGE.left() - 2, mark), QPointF(BAR_GAUGE.left() - 6, mark - 3),
-                                QPointF(BAR_GAUGE.left() - 6, mark + 3)};
-    painter.drawPolygon(pointer, 3);
-}
-
-void FlameIcon::paintStrip(QPainter& painter) {
-    const auto caption = m_poll.view().stripCaption();
-    if (caption.text.empty()) {
-        return;
-    }
-    painter.setFont(pixelFont(10, true));
-    const QString text = QString::fromStdString(caption.text);
-    const int y = STRIP_CLIENT.height() / 2 - 7;
-    const QRect box(caption.x, y, painter.fontMetrics().horizontalAdvance(text) + 2, 14);
-    const bool red = caption.background == core::network::StripBackground::Red;
-    painter.fillRect(box, red ? RED : LIGHT_GREY);
-    painter.setPen(red ? QColor(Qt::white) : INK);
-    painter.drawText(box, Qt::AlignCenter, text);
+    FlameIconLook look;
+    look.caption = windowTitle();
+    look.modelTitle = m_modelTitle;
+    look.stripColour =
+        QColor(static_cast<int>(m_colourRef & 0xFF), static_cast<int>((m_colourRef >> 8) & 0xFF),
+               static_cast<int>((m_colourRef >> 16) & 0xFF));
+    look.temperatureBlinkOn = m_temperatureBlinkPhase;
+    look.faultBlinkOn = m_faultBlinkPhase;
+    look.scale = scale();
+    FlameIconPainter(m_poll, look).paint(painter, size());
 }
 
 } // namespace gui::network

@@ -139,12 +139,6 @@ private:
     void onNoResponseTimer();
     void onIdentityTimer();
 
-    void paintCaption(QPainter& painter);
-    void paintPicture(QPainter& painter);
-    void paintBar(QPainter& painter);
-    void paintGauge(QPainter& painter);
-    void paintStrip(QPainter& painter);
-
     double scale() const;
     int captionHeight() const;
 

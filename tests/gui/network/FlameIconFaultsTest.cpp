@@ -1,0 +1,226 @@
+// The scanner icon when the line goes wrong, against the simulator on a real
+// pseudo-terminal: short replies up to COMM ERROR and the silent scanner's
+// later retry, a CRC error followed by a read failure, two icons on one
+// address, an address assignment nobody answers, and an adapter pulled out.
+#include "core/protocol/SerialNumber.h"
+#include "gui/app/Intervals.h"
+#include "gui/network/FlameIcon.h"
+#include "support/FlameIconLine.h"
+#include "support/GuiTestEnvironment.h"
+#include "support/ScriptedNotices.h"
+
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+using namespace gui::network;
+using core::network::FlameState;
+using core::network::IconSetup;
+using gui::app::NoticeAnswer;
+using guitest::stepAndWait;
+using guitest::stepUntil;
+
+namespace {
+
+IconSetup setupFor(uint8_t address, const char* name = "Boiler 1") {
+    IconSetup setup;
+    setup.address = address;
+    setup.name = name;
+    setup.style = core::network::ICON_BAR;
+    setup.signalBottom = -42;
+    return setup;
+}
+
+bool upAndRunning(const FlameIcon& icon) {
+    return icon.poll().serialNumber() != 0 && icon.poll().statusKnown() && icon.poll().errorCount() == 0;
+}
+
+} // namespace
+
+class FlameIconFaultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        settings = std::make_unique<guitest::TemporarySettings>();
+        notices = std::make_unique<guitest::ScriptedNotices>();
+        gui::app::intervals() = gui::app::Intervals{};
+        gui::app::intervals().iconConflictNotice = 20;
+        gui::app::intervals().iconNoResponseNotice = 50;
+        line = std::make_unique<guitest::FlameIconLine>();
+        QVERIFY(line->ready());
+    }
+    void cleanup() {
+        line.reset();
+        notices.reset();
+        settings.reset();
+    }
+
+    void fiveShortRepliesEndInCommErrorAndTheSilentScannerIsTriedAgain() {
+        gui::app::intervals().iconSilentRetry = 300;
+        FlameIcon icon(setupFor(1), line->link());
+        QVERIFY(stepUntil(icon, [&] { return upAndRunning(icon); }));
+        line->server.setFaults({.shortEvery = 1});
+        // The reply to the request already in flight may still be whole.
+        QVERIFY(stepUntil(
+            icon, [&] { return icon.poll().errorCount() == 1; }, 3));
+        for (int failure = 2; failure <= 4; ++failure) {
+            stepAndWait(icon);
+            QCOMPARE(icon.poll().errorCount(), failure);
+            QCOMPARE(icon.poll().view().valueText(), std::string("TOUT"));
+            QVERIFY(!icon.poll().view().commErrorShown());
+        }
+        stepAndWait(icon);
+        QCOMPARE(icon.poll().errorCount(), 5);
+        QCOMPARE(icon.poll().flameState(), FlameState::CommError);
+        QVERIFY(icon.poll().view().commErrorShown());
+
+        // The network window polls it no more; the icon's own timer makes it
+        // worth one more try, and a failure puts it back.
+        QVERIFY(guitest::runUntil([&] { return icon.poll().errorCount() == 4; }, 3000));
+        stepAndWait(icon);
+        QCOMPARE(icon.poll().errorCount(), 5);
+
+        line->server.setFaults({});
+        QVERIFY(guitest::runUntil(
+            [&] {
+                if (icon.poll().errorCount() < 5) {
+                    stepAndWait(icon);
+                }
+                return icon.poll().errorCount() == 0;
+            },
+            8000));
+        QCOMPARE(icon.poll().flameState(), FlameState::On);
+        QVERIFY(!icon.poll().view().commErrorShown());
+        QCOMPARE(icon.flameStateText(), QStringLiteral("Flame On"));
+        QVERIFY(notices->shown.empty());
+    }
+
+    void crcErrorThenReadFailureGiveCrcThenErr() {
+        FlameIcon icon(setupFor(1), line->link());
+        QVERIFY(stepUntil(icon, [&] { return upAndRunning(icon); }));
+        line->server.setFaults({.corruptEvery = 1});
+        QVERIFY(stepUntil(
+            icon, [&] { return icon.message().status.load() == core::link::COMM_CRC_ERROR; }, 3));
+
+        // The next reply never comes, and the adapter goes while the worker
+        // waits for it: the read itself fails.
+        line->server.setFaults({.dropEvery = 1});
+        icon.pollStep();
+        QCOMPARE(icon.poll().errorText(), std::string("CRC"));
+        QCOMPARE(icon.flameStateText(), QStringLiteral("CRC"));
+        QVERIFY(guitest::runUntil([&] { return icon.message().pending.load() == 0; }, 3000));
+        QThread::msleep(100);
+        line->server.unplug();
+        QVERIFY(guitest::runUntil([&] { return icon.message().status.load() != 0; }, 3000));
+        QCOMPARE(icon.message().status.load(), core::link::COMM_FAILED);
+        icon.pollStep();
+        QCOMPARE(icon.poll().errorText(), std::string("CRCERR"));
+        QCOMPARE(icon.poll().view().valueText(), std::string("CRCERR"));
+        QCOMPARE(icon.poll().errorCount(), 2);
+    }
+
+    void twoIconsOnOneAddressGiveTheConflictNoticeOnce() {
+        FlameIcon first(setupFor(1), line->link());
+        FlameIcon second(setupFor(1, "Boiler 1 again"), line->link());
+        QVERIFY(guitest::runUntil([&] { return second.message().duplicate.load() == 1; }, 3000));
+        for (int i = 0; i < 6; ++i) {
+            first.pollStep();
+            second.pollStep();
+            guitest::runUntil([] { return false; }, 60);
+        }
+        QCOMPARE(notices->shown.size(), std::size_t(1));
+        const auto& notice = notices->shown.front();
+        QCOMPARE(notice.caption, QStringLiteral("Network Notification"));
+        QCOMPARE(notice.text,
+                 QStringLiteral("Boiler 1 again at scanner address 1 is trying to use another\n"
+                                "flame scanner's address. Each scanner on\nthe network must have "
+                                "its own address.\nDelete this icon and then add it with its own "
+                                "address\n"));
+        QCOMPARE(notice.icon, gui::app::NoticeIcon::Warning);
+        QCOMPARE(notice.buttons, gui::app::NoticeButtons::Ok);
+        QCOMPARE(second.message().queued.load(), 0);
+        QCOMPARE(line->port().queue().count(), 1);
+        QVERIFY(stepUntil(first, [&] { return upAndRunning(first); }));
+        QVERIFY(!second.poll().statusKnown());
+    }
+
+    void anAssignmentNobodyAnswersAsksToRetry() {
+        notices->answers = {NoticeAnswer::Retry};
+        FlameIcon icon(setupFor(9, "New one"), line->link());
+        std::array<uint8_t, 3> packed{};
+        core::protocol::packSerial(999999, packed);
+        icon.startAddressAssignment(packed, QStringLiteral("999999"), false);
+        QVERIFY(stepUntil(
+            icon, [&] { return !notices->shown.empty(); }, 8));
+        const auto& notice = notices->shown.front();
+        QCOMPARE(notice.caption, QStringLiteral("Network Notification"));
+        QCOMPARE(notice.text,
+                 QStringLiteral("New one at scanner address 9, serial number 999999\nhas failed to "
+                                "respond. Check the serial number and\nnetwork connections then "
+                                "retry or cancel this icon.\n"));
+        QCOMPARE(notice.buttons, gui::app::NoticeButtons::RetryCancel);
+        QCOMPARE(notice.icon, gui::app::NoticeIcon::Warning);
+        QVERIFY(!icon.poll().noticeOpen());
+        QCOMPARE(icon.poll().assignCountdown(), 3);
+        // Retry: the assignment goes out again at the next step.
+        QVERIFY(guitest::runUntil([&] { return icon.message().status.load() != 0; }, 3000));
+        icon.pollStep();
+        QCOMPARE(icon.message().txBuffer[1], uint8_t(0x42));
+        QCOMPARE(icon.message().txBuffer[2], uint8_t(0x09));
+        QCOMPARE(icon.message().txBuffer[3], uint8_t(0x99));
+        QCOMPARE(icon.message().txBuffer[6], uint8_t(9));
+    }
+
+    void unpluggedAdapterShowsTimeOutThenAsksToExit() {
+        gui::app::intervals().iconWatchdogTimeOut = 150;
+        gui::app::intervals().iconWatchdogQuestion = 400;
+        int closes = 0;
+        gui::network::IconLink link = line->link();
+        link.closeMainWindow = [&closes] { ++closes; };
+        FlameIcon icon(setupFor(1), link);
+        QVERIFY(stepUntil(icon, [&] { return upAndRunning(icon); }));
+
+        line->server.unplug();
+        // Writes to a vanished device fail: the exchange never ends.
+        notices->answers = {NoticeAnswer::No, NoticeAnswer::Yes};
+        QVERIFY(guitest::runUntil(
+            [&] {
+                icon.pollStep();
+                return icon.flameStateText() == QStringLiteral("TOUT ");
+            },
+            3000));
+        QCOMPARE(icon.poll().view().flameText(), std::string("TOUT"));
+        QCOMPARE(icon.poll().view().colour(), core::network::BarColour::Grey);
+        QVERIFY(guitest::runUntil(
+            [&] {
+                icon.pollStep();
+                return notices->shown.size() == 2;
+            },
+            5000));
+        for (const auto& notice : notices->shown) {
+            QCOMPARE(notice.caption, QStringLiteral("Communications Error"));
+            QCOMPARE(notice.buttons, gui::app::NoticeButtons::YesNo);
+            QVERIFY(notice.text.startsWith(QStringLiteral("SPTComm has detected a communication delay.")));
+        }
+        QVERIFY(guitest::runUntil([&] { return closes == 1; }, 1000));
+        // Asked once more after No, and not again after Yes.
+        guitest::runUntil(
+            [&] {
+                icon.pollStep();
+                return false;
+            },
+            600);
+        QCOMPARE(notices->shown.size(), std::size_t(2));
+        QCOMPARE(closes, 1);
+    }
+
+private:
+    std::unique_ptr<guitest::TemporarySettings> settings;
+    std::unique_ptr<guitest::ScriptedNotices> notices;
+    std::unique_ptr<guitest::FlameIconLine> line;
+};
+
+QTEST_MAIN(FlameIconFaultsTest)
+#include "FlameIconFaultsTest.moc"
