@@ -22,6 +22,9 @@ struct Intervals {
     int iconSilentRetry = 120000;     // scanner icon: timer 559, another try for a silent scanner
     int iconWatchdogTimeOut = 1500;   // scanner icon: an exchange this long outstanding shows TOUT
     int iconWatchdogQuestion = 5000;  // scanner icon: ... and this long asks whether to exit
+    int networkTick = 250;            // network window: timer 103, the tick that polls the icons
+    int networkSettle = 1000;         // network window: timer 301, the opened network is marked unmodified
+    int networkArrange = 1000;        // network window: timer 999, arranging after Add Scanner Icon
 };
 
 Intervals& intervals();
