@@ -16,8 +16,7 @@ FirstRunSetup::FirstRunSetup(AdapterSearch::Link adapter,
 bool FirstRunSetup::run() {
     if (ask("Setup Notice",
             "To initialize, Talvo Software will attempt to locate the USB Adapter.  Before continuing, "
-            "please "
-            "ensure that your USB Adapter is connected to your computer.\n\n"
+            "please ensure that your USB Adapter is connected to your computer.\n\n"
             "You will also create a password to allow changes or programming of your flame scanner(s).\n\n"
             "Do not forget your password.",
             NoticeButtons::OkCancel, NoticeIcon::None) != NoticeAnswer::Ok) {

@@ -106,8 +106,10 @@ PasswordDia::Result PasswordDia::exec() {
     return Denied;
 }
 
+// The factory password is looked at first: as a plain code it costs nothing,
+// while a verifier has to be derived.
 bool PasswordDia::accepts(const QString& entry) const {
-    return m_expected.matches(entry) || builtInCode(setting::FACTORY_PASSWORD).matches(entry) ||
+    return builtInCode(setting::FACTORY_PASSWORD).matches(entry) || m_expected.matches(entry) ||
            (!m_alternative.isEmpty() && m_alternative.matches(entry));
 }
 

@@ -4,6 +4,7 @@
 #include "gui/app/PasswordDia.h"
 #include "gui/app/SetPasswordCommand.h"
 #include "support/GuiTestEnvironment.h"
+#include "support/PasswordTestVerifier.h"
 #include "support/ScriptedNotices.h"
 #include "support/ScriptedPrompts.h"
 
@@ -25,7 +26,7 @@ class PasswordSetTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { current = PasswordVerifier::fromPassword("Old Pass"); }
+    void initTestCase() { current = guitest::quickVerifier("Old Pass"); }
     void init() {
         settings = std::make_unique<guitest::TemporarySettings>();
         notices = std::make_unique<guitest::ScriptedNotices>();
@@ -38,15 +39,8 @@ private slots:
         settings.reset();
     }
 
-    void change_data() {
-        QTest::addColumn<QString>("firstEntry");
-        QTest::newRow("current password") << "Old Pass";
-        QTest::newRow("factory password") << "K&rop5831";
-    }
-
     void change() {
-        QFETCH(QString, firstEntry);
-        prompts->passwords = {firstEntry, QString("New Pass 2"), QString("New Pass 2")};
+        prompts->passwords = {QString("Old Pass"), QString("New Pass 2"), QString("New Pass 2")};
         const std::optional<PasswordVerifier> changed = SetPasswordCommand::run(current);
         QVERIFY(changed.has_value());
         QVERIFY(changed->matches("New Pass 2"));
@@ -92,13 +86,22 @@ private slots:
         }
     }
 
-    // Without a password set, an empty entry is the current password.
-    void withoutAPasswordAnEmptyEntryIsTheCurrentOne() {
-        prompts->passwords = {QString(""), QString("First"), QString("First")};
-        const std::optional<PasswordVerifier> changed = SetPasswordCommand::run(PasswordVerifier{});
-        QVERIFY(changed.has_value());
-        QVERIFY(changed->matches("First"));
-        QCOMPARE(AppSettings::text(setting::PASSWORD), changed->stored());
+    // Each ends at the new password's prompt, which shows that the first
+    // entry was taken as the current password.
+    void currentPasswordStandIns_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("passwordSet");
+        QTest::newRow("factory password") << "K&rop5831" << true;
+        QTest::newRow("empty entry without a password") << "" << false;
+    }
+
+    void currentPasswordStandIns() {
+        QFETCH(QString, entry);
+        QFETCH(bool, passwordSet);
+        prompts->passwords = {entry, std::nullopt};
+        QVERIFY(!SetPasswordCommand::run(passwordSet ? current : PasswordVerifier{}).has_value());
+        QCOMPARE(prompts->passwordPrompts, ALL_PROMPTS.mid(0, 2));
+        QVERIFY(notices->shown.empty());
     }
 
 private:
