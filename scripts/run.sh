@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds SptComm and runs it against a simulated line of scanners.
+# Builds SptComm and runs it against a simulated line of scanners: the program
+# with its own simulated line (sptcomm --simulate) when there is a display;
+# otherwise the line in this terminal (sptsim, watched with sptctl).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +10,15 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 
 bin=build/default/src/cmd
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    # The simulated scanners live inside the program for this run; the stored
+    # settings (port, password, start-up choices) are neither used nor changed.
+    exec "$bin/sptcomm" --simulate "$@"
+fi
+
+echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): showing the simulated line in this terminal."
+sleep 2
 line="${XDG_RUNTIME_DIR:-/tmp}/sptcomm-demo-line-$$"
 "$bin/sptsim" --link "$line" --wire-timing \
     --scanner 1:123456:5.5 --scanner 2:354321:5.6 --scanner 3:654321:5.7 --scanner 4:712345:6.0 &

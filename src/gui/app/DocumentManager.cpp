@@ -317,19 +317,22 @@ bool DocumentManager::eventFilter(QObject* watched, QEvent* event) {
 }
 
 Document* DocumentManager::show(std::unique_ptr<Document> document, const Type& type) {
-    auto entry = std::make_unique<Entry>();
+    // Listed before its window exists, so that whoever hears of the window's
+    // activation finds the document behind it.
+    m_entries.push_back(std::make_unique<Entry>());
+    Entry& entry = *m_entries.back();
     Document* shown = document.get();
-    entry->document = std::move(document);
-    entry->type = &type;
+    entry.document = std::move(document);
+    entry.type = &type;
     QWidget* view = shown->createView(nullptr);
-    entry->view = view ? view : new QWidget;
+    entry.view = view ? view : new QWidget;
     if (m_area) {
-        QMdiSubWindow* window = m_area->addSubWindow(entry->view);
+        QMdiSubWindow* window = m_area->addSubWindow(entry.view);
+        entry.window = window;
         window->setWindowTitle(shown->title());
         window->installEventFilter(this);
         connect(shown, &Document::titleChanged, window,
                 [window, shown] { window->setWindowTitle(shown->title()); });
-        entry->window = window;
         if (type.window == ChildWindow::Maximised) {
             window->showMaximized();
         } else {
@@ -337,7 +340,6 @@ Document* DocumentManager::show(std::unique_ptr<Document> document, const Type& 
         }
         m_area->setActiveSubWindow(window);
     }
-    m_entries.push_back(std::move(entry));
     emit documentsChanged();
     return shown;
 }

@@ -10,6 +10,7 @@
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
 #include "gui/app/PasswordVerifier.h"
+#include "gui/app/StartOptions.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +19,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 class QPrinter;
 
@@ -35,28 +35,6 @@ struct ScanResults {
     std::array<QString, 128> name{};
     // The first address from 2 to 127 where nothing was found; 0 when none.
     int firstFreeAddress() const;
-};
-
-// The program's command line.
-struct StartOptions {
-    // The file to open at start: the first argument that is not an option.
-    QString file;
-    bool splash = true;
-    // Scanners on the embedded simulated line; 0 = use the configured port.
-    int simulate = 0;
-    // For measurements: print the start-up figures and end once started.
-    bool exitWhenShown = false;
-    // For pictures: save the main window to this PNG file and end.
-    QString screenshot;
-    bool help = false;
-
-    static constexpr int DEFAULT_SIMULATED_SCANNERS = 4;
-    static constexpr int MAX_SIMULATED_SCANNERS = 32;
-
-    // `arguments` as QCoreApplication::arguments() gives them, the program
-    // first. nullopt, with `error` set, for an option it does not know.
-    static std::optional<StartOptions> parse(const QStringList& arguments, QString& error);
-    static QString usage();
 };
 
 class SptCommApp : public QObject {

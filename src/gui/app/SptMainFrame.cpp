@@ -5,6 +5,7 @@
 #include "gui/app/Manuals.h"
 #include "gui/app/Prompts.h"
 #include "gui/app/SptCommApp.h"
+#include "gui/network/GrfCommDoc.h"
 #include "gui/widgets/AboutDia.h"
 
 #include <QActionGroup>
@@ -14,7 +15,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaMethod>
 #include <QPointer>
 
 namespace gui::app {
@@ -23,11 +23,6 @@ namespace {
 
 QString withoutMnemonics(QString title) {
     return title.remove('&');
-}
-
-// A view that can print offers a slot "print()".
-bool canPrint(const QWidget* view) {
-    return view && view->metaObject()->indexOfMethod("print()") >= 0;
 }
 
 } // namespace
@@ -50,7 +45,7 @@ SptMainFrame::SptMainFrame(SptCommApp& app, DocumentManager& documents, QWidget*
     buildHelpMenu();
 
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        mergeViewMenus(window);
+        takeViewCommands(window);
         updateDocumentActions();
     });
     connect(&m_documents, &DocumentManager::documentsChanged, this, &SptMainFrame::updateDocumentActions);
@@ -61,11 +56,16 @@ SptMainFrame::SptMainFrame(SptCommApp& app, DocumentManager& documents, QWidget*
 }
 
 SptMainFrame::~SptMainFrame() {
+    // Destroying the windows below activates and closes child windows; this
+    // object is no longer there to hear of it.
+    disconnect(m_area, nullptr, this, nullptr);
+    disconnect(&m_documents, nullptr, this, nullptr);
+    releaseViewCommands();
     m_documents.setArea(nullptr);
 }
 
 QAction* SptMainFrame::action(const QString& objectName) const {
-    return findChild<QAction*>(objectName);
+    return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
 }
 
 QAction* SptMainFrame::addCommand(QMenu* menu, const QString& text, const char* objectName, int commandId) {
@@ -110,11 +110,8 @@ void SptMainFrame::buildFileMenu() {
     m_fileMenu->addSeparator();
     connect(addCommand(m_fileMenu, "&Print...\tCtrl+P", "actionPrint", 57607), &QAction::triggered, this,
             [this] {
-                if (const Document* document = m_documents.activeDocument()) {
-                    QWidget* view = m_documents.viewOf(*document);
-                    if (canPrint(view)) {
-                        QMetaObject::invokeMethod(view, "print");
-                    }
+                if (const QPointer<QAction> print = m_forwarded["actionPrint"]) {
+                    print->trigger();
                 }
             });
     connect(addCommand(m_fileMenu, "P&rint Setup...", "actionPrintSetup", 57606), &QAction::triggered, &m_app,
@@ -277,7 +274,8 @@ void SptMainFrame::updateDocumentActions() {
     for (const char* name : {"actionClose", "actionSave", "actionSaveAs"}) {
         action(name)->setEnabled(document != nullptr);
     }
-    action("actionPrint")->setEnabled(document && canPrint(m_documents.viewOf(*document)));
+    const auto print = m_forwarded.find("actionPrint");
+    action("actionPrint")->setEnabled(document && print != m_forwarded.end() && print->second);
 }
 
 void SptMainFrame::updateWindowMenu() {
@@ -303,49 +301,88 @@ void SptMainFrame::updateWindowMenu() {
     }
 }
 
-void SptMainFrame::mergeViewMenus(QMdiSubWindow* window) {
-    for (QAction* added : m_mergedMenuActions) {
-        menuBar()->removeAction(added);
-    }
-    m_mergedMenuActions.clear();
-    for (auto& [menu, added] : m_mergedActions) {
-        menu->removeAction(added);
-        if (added->parent() == this) {
-            delete added;
+void SptMainFrame::releaseViewCommands() {
+    for (const QPointer<QAction>& menu : m_viewMenus) {
+        if (menu) {
+            menuBar()->removeAction(menu);
         }
     }
-    m_mergedActions.clear();
+    m_viewMenus.clear();
+    for (const auto& [menu, item] : m_viewItems) {
+        if (menu && item) {
+            menu->removeAction(item);
+            if (item->parent() == this) {
+                delete item;
+            }
+        }
+    }
+    m_viewItems.clear();
+    for (const auto& [command, shortcuts] : m_silenced) {
+        if (command) {
+            command->setShortcuts(shortcuts);
+        }
+    }
+    m_silenced.clear();
+    m_forwarded.clear();
+}
+
+void SptMainFrame::takeViewCommands(QMdiSubWindow* window) {
+    releaseViewCommands();
     QWidget* view = window ? window->widget() : nullptr;
     if (!view) {
         return;
     }
     const QList<QMenu*> ownMenus = menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QMenu* viewMenu : view->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
-        QMenu* same = nullptr;
-        for (QMenu* own : ownMenus) {
-            if (withoutMnemonics(own->title()) == withoutMnemonics(viewMenu->title())) {
-                same = own;
-            }
-        }
-        if (!same) {
-            QAction* added = menuBar()->insertMenu(m_windowMenu->menuAction(), viewMenu);
-            m_mergedMenuActions.push_back(added);
-            connect(added, &QObject::destroyed, this,
-                    [this, added] { std::erase(m_mergedMenuActions, added); });
-            continue;
+    QMenu* viewMenu = findChild<QMenu*>("menuView");
+    const auto addItems = [this](QMenu* menu, const QList<QAction*>& items) {
+        if (items.isEmpty()) {
+            return;
         }
         auto* separator = new QAction(this);
         separator->setSeparator(true);
-        same->addAction(separator);
-        m_mergedActions.emplace_back(same, separator);
-        for (QAction* item : viewMenu->actions()) {
-            same->addAction(item);
-            m_mergedActions.emplace_back(same, item);
-            connect(item, &QObject::destroyed, this, [this, item] {
-                std::erase_if(m_mergedActions, [item](const auto& merged) { return merged.second == item; });
-            });
+        menu->addAction(separator);
+        m_viewItems.emplace_back(menu, separator);
+        for (QAction* item : items) {
+            menu->addAction(item);
+            m_viewItems.emplace_back(menu, item);
+        }
+    };
+
+    for (QMenu* offered : view->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QMenu* same = nullptr;
+        for (QMenu* own : ownMenus) {
+            if (withoutMnemonics(own->title()) == withoutMnemonics(offered->title())) {
+                same = own;
+            }
+        }
+        if (same) {
+            addItems(same, offered->actions());
+        } else {
+            m_viewMenus.emplace_back(menuBar()->insertMenu(m_windowMenu->menuAction(), offered));
         }
     }
+
+    QList<QAction*> offered = view->actions();
+    const Document* document = m_documents.activeDocument();
+    if (const auto* network = qobject_cast<const gui::network::GrfCommDoc*>(document)) {
+        offered << network->logFileAction();
+    }
+    QList<QAction*> forView;
+    for (QAction* item : offered) {
+        if (!item || item->isSeparator()) {
+            continue;
+        }
+        if (!item->objectName().isEmpty() && action(item->objectName())) {
+            // Both shortcuts would be live while the view has the focus, and
+            // Qt runs neither of two equal ones: the main window's keeps it.
+            m_forwarded[item->objectName()] = item;
+            m_silenced.emplace_back(item, item->shortcuts());
+            item->setShortcuts({});
+        } else {
+            forView << item;
+        }
+    }
+    addItems(viewMenu, forView);
 }
 
 void SptMainFrame::showAbout() {

@@ -3,12 +3,19 @@
 // menus of the application's commands. Every command is a QAction with a
 // stable object name and its command number in the property "commandId".
 //
-// A view may add menus of its own while its window is the current one: each
-// QMenu that is a direct child of the view is shown in the menu bar before the
-// "&Window" menu, and one whose title matches a menu of the main window
-// (ignoring "&") adds its actions to that menu instead.
+// While a document's window is the current one, its view adds its own
+// commands: each QMenu that is a direct child of the view is shown in the menu
+// bar before the "&Window" menu, or, when its title matches a menu of the main
+// window (ignoring "&"), adds its actions to that menu. The view's own actions
+// (QWidget::actions()) go into the "&View" menu, except one named like an
+// action of the main window ("actionPrint"): that action of the main window
+// then runs it, and keeps the shortcut. A network document's "Log File" joins
+// the "&View" menu too.
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
+#include <map>
 #include <vector>
 
 class QMdiArea;
@@ -50,7 +57,8 @@ private:
     void buildHelpMenu();
     void updateDocumentActions();
     void updateWindowMenu();
-    void mergeViewMenus(QMdiSubWindow* window);
+    void takeViewCommands(QMdiSubWindow* window);
+    void releaseViewCommands();
     void showAbout();
 
     SptCommApp& m_app;
@@ -63,10 +71,14 @@ private:
     QAction* m_recentSeparator = nullptr;
     QAction* m_exitSeparator = nullptr;
     std::vector<QAction*> m_recentActions;
-    // What a view added to the menu bar, taken away when its window stops
-    // being the current one.
-    std::vector<QAction*> m_mergedMenuActions;
-    std::vector<std::pair<QMenu*, QAction*>> m_mergedActions;
+    // What the current view added, taken away when its window stops being
+    // the current one: menus in the menu bar, items in the main window's
+    // menus, the view's actions that the main window's run (by name) and the
+    // shortcuts those had.
+    std::vector<QPointer<QAction>> m_viewMenus;
+    std::vector<std::pair<QPointer<QMenu>, QPointer<QAction>>> m_viewItems;
+    std::map<QString, QPointer<QAction>> m_forwarded;
+    std::vector<std::pair<QPointer<QAction>, QList<QKeySequence>>> m_silenced;
 };
 
 } // namespace gui::app

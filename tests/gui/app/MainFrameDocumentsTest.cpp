@@ -32,6 +32,7 @@ class TestDocument : public Document {
 public:
     bool allowClose = true;
     int closedCalls = 0;
+    int printCalls = 0;
 
     bool createNew() override { return true; }
     bool load(const QString&) override { return true; }
@@ -45,6 +46,14 @@ public:
         auto* ownMenu = new QMenu("Test &Scanners", view);
         ownMenu->setObjectName("menuTestScanners");
         ownMenu->addAction("Add Test Scanner")->setObjectName("actionAddTestScanner");
+        auto* print = new QAction("&Print...", view);
+        print->setObjectName("actionPrint");
+        print->setShortcut(QKeySequence::Print);
+        connect(print, &QAction::triggered, this, [this] { ++printCalls; });
+        view->addAction(print);
+        auto* faults = new QAction("&Faults", view);
+        faults->setObjectName("actionTestFaults");
+        view->addAction(faults);
         return view;
     }
 };
@@ -346,18 +355,39 @@ void MainFrameDocumentsTest::viewMenusJoinTheMenuBarWhileTheirWindowIsCurrent() 
     expected.insert(ownMenus.indexOf("&Window"), "Test &Scanners");
     QCOMPARE(menuBarTitles(frame()), expected);
     QMenu* view = frame().findChild<QMenu*>("menuView");
-    QVERIFY(view->actions().contains(frame().window()->findChild<QAction*>("actionTestLog")));
+    const QWidget* testView = documents().viewOf(*document);
+    QAction* testLog = testView->findChild<QAction*>("actionTestLog");
+    QAction* testFaults = testView->findChild<QAction*>("actionTestFaults");
+    QAction* testPrint = testView->findChild<QAction*>("actionPrint");
+    QVERIFY(view->actions().contains(testLog));
+    QVERIFY(view->actions().contains(testFaults));
+    QVERIFY(!view->actions().contains(testPrint));
+    // File > Print runs the view's printing, and only the main window's item
+    // answers Ctrl+P.
+    QVERIFY(frame().action("actionPrint")->isEnabled());
+    QVERIFY(testPrint->shortcut().isEmpty());
+    trigger("actionPrint");
+    QCOMPARE(qobject_cast<TestDocument*>(document)->printCalls, 1);
 
     AppSettings::setInteger(setting::DONT_SHOW_NEW_FILE, 1);
     trigger("actionNew");
     QCOMPARE(menuBarTitles(frame()), ownMenus);
-    QCOMPARE(view->actions().size(), 1);
+    QVERIFY(!view->actions().contains(testLog));
+    QVERIFY(!view->actions().contains(testFaults));
+    QCOMPARE(testPrint->shortcut(), QKeySequence(QKeySequence::Print));
+    QVERIFY(!frame().action("actionPrint")->isEnabled());
+    // A network adds its "Log File".
+    QCOMPARE(view->actions().last()->objectName(), QString("actionLogFile"));
 
     frame().mdiArea()->setActiveSubWindow(documents().windowOf(*document));
     QCOMPARE(menuBarTitles(frame()), expected);
     m_notices->answers = {NoticeAnswer::No};
     documents().close(*document);
+    QVERIFY(frame().mdiArea()->currentSubWindow());
     QCOMPARE(menuBarTitles(frame()), ownMenus);
+    QCOMPARE(view->actions().last()->objectName(), QString("actionLogFile"));
+    m_notices->answers = {NoticeAnswer::No};
+    documents().closeAll();
     QCOMPARE(view->actions().size(), 1);
 }
 

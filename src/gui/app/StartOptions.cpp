@@ -1,0 +1,69 @@
+#include "gui/app/StartOptions.h"
+
+namespace gui::app {
+
+std::optional<StartOptions> StartOptions::parse(const QStringList& arguments, QString& error) {
+    StartOptions options;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == "--no-splash") {
+            options.splash = false;
+        } else if (argument == "--simulate") {
+            options.simulate = DEFAULT_SIMULATED_SCANNERS;
+            bool isNumber = false;
+            const int count = i + 1 < arguments.size() ? arguments[i + 1].toInt(&isNumber) : 0;
+            if (isNumber) {
+                if (count < 1 || count > MAX_SIMULATED_SCANNERS) {
+                    error = QString("--simulate takes 1 to %1 scanners").arg(MAX_SIMULATED_SCANNERS);
+                    return std::nullopt;
+                }
+                options.simulate = count;
+                ++i;
+            }
+        } else if (argument == "--exit-when-shown") {
+            options.exitWhenShown = true;
+        } else if (argument == "--screenshot") {
+            if (i + 1 >= arguments.size()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            options.screenshot = arguments[++i];
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--") {
+            if (i + 1 < arguments.size() && options.file.isEmpty()) {
+                options.file = arguments[i + 1];
+            }
+            break;
+        } else if (argument.startsWith('-') && argument.size() > 1) {
+            error = QString("unknown option %1").arg(argument);
+            return std::nullopt;
+        } else if (options.file.isEmpty()) {
+            options.file = argument;
+        }
+    }
+    return options;
+}
+
+QString StartOptions::usage() {
+    return QString("Usage: sptcomm [options] [file]\n"
+                   "Configures and monitors Talvo flame scanners on an RS-485 line.\n"
+                   "\n"
+                   "  file                 a network (.grf), scanner settings (.spt) or log (.log)\n"
+                   "                       file to open at start\n"
+                   "  --no-splash          start without the splash window\n"
+                   "  --simulate [N]       run against N simulated scanners (1 to %1, default %2) on\n"
+                   "                       a pseudo-terminal of this run, and open their network;\n"
+                   "                       the stored settings are neither used for the port nor\n"
+                   "                       changed, and no first-run questions are asked\n"
+                   "  --exit-when-shown    print the start-up figures (milliseconds from the\n"
+                   "                       process start to the main window shown and to the end\n"
+                   "                       of start-up, resident memory then) and end\n"
+                   "  --screenshot FILE    once started, let the network run for a few seconds,\n"
+                   "                       save a picture of the main window to FILE (PNG) and end\n"
+                   "  --help               show this text\n")
+        .arg(MAX_SIMULATED_SCANNERS)
+        .arg(DEFAULT_SIMULATED_SCANNERS);
+}
+
+} // namespace gui::app
