@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds SptComm and runs every test: the plain build, then the same tests under
-# AddressSanitizer with UndefinedBehaviorSanitizer, then under ThreadSanitizer.
+# AddressSanitizer with UndefinedBehaviorSanitizer, then the engine's tests under
+# ThreadSanitizer (Qt itself is not built for it, so the GUI is left out there).
 # Usage: scripts/test.sh [preset ...]   (default: default asan tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
