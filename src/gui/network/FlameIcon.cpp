@@ -428,6 +428,10 @@ void FlameIcon::dataWindowClosed(DataWindow window) {
     m_poll.closeWindow(window);
 }
 
+void FlameIcon::clearFileChange() {
+    m_poll.view().clearFileChange();
+}
+
 QString FlameIcon::flameStateText() const {
     return QString::fromStdString(m_poll.view().flameStateText());
 }

@@ -94,6 +94,10 @@ public:
     QWidget* dataWindow(DataWindow window) const;
     void dataWindowClosed(DataWindow window);
 
+    // The network window has logged the active-file change
+    // (poll().view().fileChanged(), previousFileLetter(), shownFileLetter()).
+    void clearFileChange();
+
     // Texts for the network window's log and menus.
     QString flameStateText() const;
     QString reasonText() const;

@@ -67,6 +67,11 @@ private slots:
         QCOMPARE(icon.poll().view().colour(), BarColour::Green);
         QCOMPARE(icon.serialText(), QStringLiteral("123456"));
         QCOMPARE(icon.poll().identity()->iconTitle(), std::string("Talvo1 - 123456"));
+        // The first file shown is a change for the log; the window clears it.
+        QVERIFY(icon.poll().view().fileChanged());
+        QCOMPARE(icon.poll().view().shownFileLetter(), 'A');
+        icon.clearFileChange();
+        QVERIFY(!icon.poll().view().fileChanged());
 
         line->bus.setFlame(1, false);
         QVERIFY(stepUntil(icon, [&] { return icon.poll().flameState() == FlameState::Off; }));
