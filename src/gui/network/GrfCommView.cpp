@@ -1,38 +1,566 @@
 #include "gui/network/GrfCommView.h"
 
+#include "core/network/NetworkEditing.h"
+#include "core/network/ScannerReason.h"
+#include "gui/analysis/ConfigStripChartDia.h"
+#include "gui/app/Intervals.h"
+#include "gui/app/Prompts.h"
+#include "gui/app/SptCommApp.h"
+#include "gui/app/SptMainFrame.h"
 #include "gui/network/GrfCommDoc.h"
+#include "gui/network/GrfInitDialog.h"
+#include "gui/network/NetworkEditCommands.h"
+#include "gui/network/ScannerMenus.h"
+#include "gui/widgets/StripChart.h"
 
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
+#include <QTimer>
+
+#include <utility>
 
 namespace gui::network {
 
-GrfCommView::GrfCommView(GrfCommDoc& document, QWidget* parent) : QWidget(parent), m_document(document) {
-    setObjectName("GrfCommView");
-    connect(&document, &GrfCommDoc::recordChanged, this, qOverload<>(&QWidget::update));
+namespace {
+
+using core::network::ICON_MAX_ERRORS;
+using core::network::NetworkRecord;
+
+FileEditorFactory& fileEditorFactory() {
+    static FileEditorFactory factory;
+    return factory;
 }
 
-QColor GrfCommView::backgroundColour() const {
-    const uint32_t colour = m_document.record().backgroundColour();
+QColor fromColourRef(uint32_t colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-void GrfCommView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QColor background = backgroundColour();
-    painter.fillRect(rect(), background);
-    painter.setPen(background.lightness() < 128 ? Qt::white : Qt::black);
+// The icon raises its file-change flag and keeps it raised; the window takes
+// each change once, remembering the letters of the change it took last (in
+// the icon's property "fileChangeTaken").
+constexpr const char* FILE_CHANGE_TAKEN = "fileChangeTaken";
 
-    const core::network::NetworkRecord& record = m_document.record();
-    const int lineHeight = fontMetrics().height();
-    for (int address = core::network::FIRST_SCANNER_ADDRESS; address <= core::network::LAST_SCANNER_ADDRESS;
-         ++address) {
-        if (!record.inUse(address)) {
+int fileChangeLetters(const FlameIcon& icon) {
+    const auto& view = icon.poll().view();
+    return (static_cast<unsigned char>(view.previousFileLetter()) << 8) |
+           static_cast<unsigned char>(view.shownFileLetter());
+}
+
+bool fileChangePending(const FlameIcon& icon) {
+    return icon.poll().view().fileChanged() &&
+           icon.property(FILE_CHANGE_TAKEN).toInt() != fileChangeLetters(icon);
+}
+
+void takeFileChange(FlameIcon& icon) {
+    icon.setProperty(FILE_CHANGE_TAKEN, fileChangeLetters(icon));
+}
+
+} // namespace
+
+NetworkServices NetworkServices::fromApplication() {
+    NetworkServices services;
+    app::SptCommApp* application = app::SptCommApp::instance();
+    if (!application) {
+        return services;
+    }
+    // The application outlives every document and its window.
+    services.link.registerMessage = [application](core::link::CommMessage& message) {
+        application->registerNow(message, false);
+    };
+    services.link.port = [application] { return application->port(); };
+    services.link.closeMainWindow = [application] {
+        if (QWidget* frame = application->mainFrame()) {
+            frame->close();
+        }
+    };
+    services.password = application->password();
+    services.findScanners = [application] { return application->findConnectedScanners(true, true); };
+    services.scanResults = [application]() -> app::ScanResults& { return application->scanResults(); };
+    return services;
+}
+
+GrfCommView::GrfCommView(GrfCommDoc& document, QWidget* parent)
+    : GrfCommView(document, NetworkServices::fromApplication(), parent) {}
+
+GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget* parent)
+    : QWidget(parent), m_document(document), m_services(std::move(services)) {
+    setObjectName("GrfCommView");
+    auto makeTimer = [this](const char* name, bool singleShot) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(name);
+        timer->setSingleShot(singleShot);
+        return timer;
+    };
+    m_timer101 = makeTimer("timer101", true);
+    m_timer103 = makeTimer("timer103", false);
+    m_timer301 = makeTimer("timer301", true);
+    connect(m_timer101, &QTimer::timeout, this, &GrfCommView::endProgrammingMode);
+    connect(m_timer103, &QTimer::timeout, this, &GrfCommView::onTick);
+    // Creating the icons reports their positions, which marks the document
+    // modified; a network just opened has not been changed.
+    connect(m_timer301, &QTimer::timeout, this, [this] { m_document.setModified(false); });
+
+    m_menus = new ScannerMenus(*this);
+    m_editing = new NetworkEditCommands(*this);
+    buildMenus();
+    connect(&document, &GrfCommDoc::recordChanged, this, qOverload<>(&QWidget::update));
+}
+
+GrfCommView::~GrfCommView() {
+    m_timer103->stop();
+    // Each icon withdraws its message from the link before it goes.
+    std::vector<FlameIcon*> icons;
+    std::swap(icons, m_icons);
+    for (FlameIcon* icon : icons) {
+        delete icon;
+    }
+    m_fileEditor.reset();
+    delete m_initDialog.data();
+}
+
+void GrfCommView::buildMenus() {
+    auto* scanners = new QMenu("Add/Remove &Scanners", this);
+    scanners->setObjectName("menuAddRemoveScanners");
+    scanners->addAction(m_editing->addAction());
+    scanners->addAction(m_editing->deleteAction());
+    scanners->addSeparator();
+    scanners->addAction(m_editing->enableIconsAction());
+    scanners->addAction(m_editing->enableGroupsAction());
+
+    auto* status = new QMenu("&Scanner Status", this);
+    status->setObjectName("menuScannerStatus");
+    auto* refresh = new QAction("&Refresh Serial Numbers", this);
+    refresh->setObjectName("actionRefreshSerialNumbers");
+    refresh->setProperty("commandId", 32949);
+    connect(refresh, &QAction::triggered, this, &GrfCommView::refreshSerialNumbers);
+    status->addAction(refresh);
+
+    auto* display = new QMenu("&Display Options", this);
+    display->setObjectName("menuDisplayOptions");
+    display->addAction(m_editing->arrangeAction());
+    display->addAction(m_editing->backgroundAction());
+}
+
+// ---- Icons
+
+FlameIcon* GrfCommView::iconFor(int address) const {
+    for (auto icon = m_icons.rbegin(); icon != m_icons.rend(); ++icon) {
+        if ((*icon)->address() == address) {
+            return *icon;
+        }
+    }
+    return nullptr;
+}
+
+int GrfCommView::positionOf(const FlameIcon* icon) const {
+    const auto found = std::find(m_icons.begin(), m_icons.end(), icon);
+    return found == m_icons.end() ? -1 : static_cast<int>(found - m_icons.begin());
+}
+
+FlameIcon* GrfCommView::createIcon(int address, std::optional<QPoint> at) {
+    NetworkRecord& record = m_document.record();
+    core::network::IconSetup setup;
+    setup.address = static_cast<uint8_t>(address);
+    setup.name = record.name(address);
+    setup.group = record.group(address);
+    setup.style = core::network::repairIconKind(record, address);
+    setup.signalBottom = record.signalBottom(address);
+    setup.modelIndex = record.modelIndex(address);
+    auto* icon = new FlameIcon(setup, m_services.link, this);
+    icon->setIconColour(record.iconColour(address));
+    icon->move(at.value_or(QPoint(record.iconX(address), record.iconY(address))));
+    connectIcon(*icon);
+    m_icons.push_back(icon);
+    if (setup.style == core::network::ICON_STRIP && !m_chartCreated) {
+        // The chart may ask how to configure itself: not in the middle of a
+        // drawing.
+        m_chartCreated = true;
+        QMetaObject::invokeMethod(this, &GrfCommView::createStripChart, Qt::QueuedConnection);
+    }
+    return icon;
+}
+
+void GrfCommView::connectIcon(FlameIcon& icon) {
+    // The icon's notifications were posted messages: handled once the icon's
+    // own event is over, reading its state afresh.
+    connect(&icon, &FlameIcon::scannerMenuRequested, this, &GrfCommView::openScannerMenu,
+            Qt::QueuedConnection);
+    connect(&icon, &FlameIcon::iconMoved, this, &GrfCommView::iconMoved, Qt::QueuedConnection);
+    connect(&icon, &FlameIcon::scannerMessagesMenuRequested, this, &GrfCommView::openMessagesMenu,
+            Qt::QueuedConnection);
+    connect(&icon, &FlameIcon::temperatureMenuRequested, this, &GrfCommView::openTemperatureMenu,
+            Qt::QueuedConnection);
+}
+
+void GrfCommView::destroyIcon(FlameIcon* icon) {
+    const int position = positionOf(icon);
+    if (position < 0) {
+        return;
+    }
+    m_icons.erase(m_icons.begin() + position);
+    m_tick.iconRemoved(position);
+    if (m_selectedIcon == icon) {
+        m_selectedIcon = nullptr;
+        m_selectedAddress = -1;
+    }
+    delete icon;
+    update();
+}
+
+void GrfCommView::showIcons() {
+    for (FlameIcon* icon : m_icons) {
+        icon->setVisible(icon->iconEnabled());
+    }
+}
+
+void GrfCommView::rebuildSerialList() {
+    m_serialList.clear();
+    for (const FlameIcon* icon : m_icons) {
+        m_serialList << icon->serialText();
+    }
+}
+
+FlameIcon* GrfCommView::selectedIcon() const {
+    return m_selectedIcon.data();
+}
+
+void GrfCommView::select(FlameIcon& icon) {
+    m_selectedIcon = &icon;
+    m_selectedAddress = icon.address();
+}
+
+// ---- Drawing
+
+QColor GrfCommView::backgroundColour() const {
+    return fromColourRef(m_background);
+}
+
+void GrfCommView::setBackgroundColour(uint32_t colourRef) {
+    m_background = colourRef;
+    if (m_stripChart) {
+        m_stripChart->setBackgroundColour(fromColourRef(colourRef));
+    }
+    update();
+}
+
+widgets::StripChart* GrfCommView::stripChart() const {
+    return m_stripChart.data();
+}
+
+void GrfCommView::paintEvent(QPaintEvent*) {
+    if (m_createIcons) {
+        firstDrawing();
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), backgroundColour());
+    if (m_chartRedraw && m_stripChart) {
+        const NetworkRecord& record = m_document.record();
+        m_stripChart->setSpan(record.chartSpan(), networkText(record.chartUnitName()));
+        m_chartRedraw = false;
+    }
+    if (m_document.demo()) {
+        m_document.setDemo(false);
+        QMetaObject::invokeMethod(m_editing, &NetworkEditCommands::addDemoScanner, Qt::QueuedConnection);
+    }
+}
+
+void GrfCommView::firstDrawing() {
+    m_createIcons = false;
+    NetworkRecord& record = m_document.record();
+    m_background = record.backgroundColour();
+    // A file without the network mark shows no icons; its document has said so.
+    if (m_document.isValid()) {
+        for (const int address : core::network::iconAddresses(record)) {
+            createIcon(address);
+        }
+    }
+    // The picture icons' flames do not flicker in step.
+    for (std::size_t i = 0; i < m_icons.size(); ++i) {
+        m_icons[i]->setPictureFrame(static_cast<int>(i % 4) + 1);
+    }
+    showIcons();
+    m_timer301->start(app::intervals().networkSettle);
+    m_timer103->start(app::intervals().networkTick);
+}
+
+void GrfCommView::createStripChart() {
+    NetworkRecord& record = m_document.record();
+    record.setChartPresent(true);
+    if (record.chartSpan() == 0) {
+        analysis::ConfigStripChartDia dialog(this);
+        if (app::Prompts::current().exec(dialog) == QDialog::Accepted) {
+            record.setChartSpan(dialog.span());
+            record.setChartUnit(dialog.unitSeconds());
+            record.setChartUnitName(dialog.unitName().toStdString());
+            m_chartRedraw = true;
+            // The operator's choice is a change to keep: the settling of the
+            // opened network must not take it for the icons' placing.
+            m_timer301->stop();
+            m_document.recordEdited();
+        }
+    }
+    m_stripChart = new widgets::StripChart(record.chartSpan(), networkText(record.chartUnitName()),
+                                           backgroundColour(), this);
+    m_stripChart->setGeometry(rect());
+    m_stripChart->lower();
+    m_stripChart->show();
+}
+
+void GrfCommView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_stripChart) {
+        m_stripChart->setGeometry(rect());
+    }
+}
+
+// ---- Messages from icons
+
+void GrfCommView::iconMoved(int address) {
+    const FlameIcon* icon = iconFor(address);
+    if (!icon) {
+        return;
+    }
+    m_document.record().setIconPosition(address, icon->x(), icon->y());
+    m_document.recordEdited();
+    update();
+}
+
+void GrfCommView::openScannerMenu(int address) {
+    if (FlameIcon* icon = iconFor(address)) {
+        select(*icon);
+        m_menus->openScannerMenu(*icon);
+    }
+}
+
+void GrfCommView::openMessagesMenu(int address) {
+    if (FlameIcon* icon = iconFor(address)) {
+        select(*icon);
+        m_menus->openMessagesMenu(*icon);
+    }
+}
+
+void GrfCommView::openTemperatureMenu(int address) {
+    if (FlameIcon* icon = iconFor(address)) {
+        select(*icon);
+        m_menus->openTemperatureMenu(*icon);
+    }
+}
+
+// ---- Commands
+
+void GrfCommView::refreshIconConnection(FlameIcon& icon) {
+    icon.refreshConnection();
+    rebuildSerialList();
+}
+
+void GrfCommView::refreshConnection() {
+    if (FlameIcon* icon = selectedIcon()) {
+        refreshIconConnection(*icon);
+    }
+}
+
+void GrfCommView::refreshSerialNumbers() {
+    for (FlameIcon* icon : m_icons) {
+        icon->requestIdentity();
+    }
+}
+
+void GrfCommView::scannerCommand(int commandId) {
+    FlameIcon* icon = selectedIcon();
+    if (!icon) {
+        return;
+    }
+    switch (commandId) {
+    case 32792:
+        icon->openWindow(FlameIcon::DataWindow::Spectrum);
+        break;
+    case 32793:
+        icon->openWindow(FlameIcon::DataWindow::FlameSignal);
+        break;
+    case 32794:
+        icon->showFile('E');
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- File Editor
+
+void GrfCommView::setFileEditorFactory(FileEditorFactory factory) {
+    fileEditorFactory() = std::move(factory);
+}
+
+bool GrfCommView::fileEditorShown() const {
+    return m_fileEditor && m_fileEditor->widget() && m_fileEditor->widget()->isVisible();
+}
+
+void GrfCommView::setupProgram() {
+    FlameIcon* icon = selectedIcon();
+    if (!icon) {
+        return;
+    }
+    if (m_fileEditor) {
+        if (fileEditorShown() || m_fileEditor->silent()) {
+            return;
+        }
+        m_programmingState = m_fileEditor->programmingEnabled();
+        m_fileEditor.reset();
+    }
+
+    NetworkRecord& record = m_document.record();
+    const int address = m_selectedAddress;
+    FileEditorSetup setup{this, icon, address, networkText(record.name(address)), record.learn(address)};
+    // What the wizard learned is the editor's to save or not from now on.
+    setup.learn.setUnsavedLearning(false);
+
+    // The scanner's own model code decides its signal scale; an icon that has
+    // not read its scanner's status yet knows no model code.
+    setup.signalBottom = record.signalBottom(address);
+    if (icon->poll().statusKnown()) {
+        const uint8_t modelCode = icon->poll().status().hardware();
+        setup.model = modelCode >> 4;
+        setup.signalBottom = core::network::signalBottomFromModelCode(modelCode).value_or(setup.signalBottom);
+    }
+    if (setup.signalBottom != record.signalBottom(address)) {
+        record.setSignalBottom(address, setup.signalBottom);
+        m_document.recordEdited();
+    }
+
+    setup.password = m_services.password;
+    setup.programmingEnabled = m_services.password.isEmpty() || m_programmingState;
+    if (m_lockPending) {
+        setup.programmingEnabled = false;
+        m_lockPending = false;
+    }
+    if (!fileEditorFactory()) {
+        return;
+    }
+    m_fileEditor = fileEditorFactory()(setup);
+    if (m_fileEditor && m_fileEditor->widget()) {
+        m_fileEditor->widget()->show();
+    }
+}
+
+void GrfCommView::startProgrammingTimer(int milliseconds) {
+    m_timer101->start(milliseconds);
+}
+
+void GrfCommView::endProgrammingMode() {
+    m_timer101->stop();
+    m_lockPending = true;
+    if (m_fileEditor) {
+        m_fileEditor->endProgrammingMode();
+    }
+    m_lockPending = false;
+}
+
+// ---- The tick
+
+void GrfCommView::onTick() {
+    // A notice shown during a tick runs its own event loop, where the timer
+    // goes on firing.
+    if (m_ticking) {
+        return;
+    }
+    m_ticking = true;
+    const QPointer<GrfCommView> alive(this);
+    runTick();
+    if (alive) {
+        m_ticking = false;
+    }
+}
+
+bool GrfCommView::isActiveView() const {
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto* window = qobject_cast<QMdiSubWindow*>(above)) {
+            return window->mdiArea() && window->mdiArea()->currentSubWindow() == window;
+        }
+    }
+    // A window of its own is the active one.
+    return true;
+}
+
+void GrfCommView::closeInitDialog() {
+    if (m_initDialog) {
+        m_initDialog->hide();
+        delete m_initDialog.data();
+    }
+}
+
+void GrfCommView::runTick() {
+    const QPointer<GrfCommView> alive(this);
+    if (!isActiveView()) {
+        closeInitDialog();
+        return;
+    }
+    if (!initialised() && !m_initDialog) {
+        m_initDialog = new GrfInitDialog(this);
+        m_initDialog->showCentredOn(*this);
+    }
+
+    m_tick.begin();
+    for (std::size_t p = 0; p < m_icons.size(); ++p) {
+        FlameIcon* icon = m_icons[p];
+        if (!icon->iconEnabled()) {
             continue;
         }
-        const QPoint corner(record.iconX(address), record.iconY(address) + fontMetrics().ascent());
-        painter.drawText(corner, networkText(record.name(address)));
-        painter.drawText(corner + QPoint(0, lineHeight), tr("Address %1").arg(address));
+        if (icon->poll().errorCount() >= ICON_MAX_ERRORS) {
+            m_tick.silentIcon(icon->poll().name());
+            continue;
+        }
+        const QPointer<FlameIcon> iconAlive(icon);
+        icon->pollStep();
+        // A question the step asked may have let the operator close the
+        // network; the icons are only ever removed by commands.
+        if (!alive) {
+            return;
+        }
+        if (!iconAlive || p >= m_icons.size() || m_icons[p] != icon) {
+            continue;
+        }
+        logIcon(static_cast<int>(p), *icon);
+        if (m_tick.refreshDue(static_cast<int>(p))) {
+            refreshIconConnection(*icon);
+        }
+    }
+
+    if (m_fileEditor && m_fileEditor->painted()) {
+        m_fileEditor->refreshStatus();
+    }
+    if (const auto notice = m_tick.end(m_document.network().log().running())) {
+        showNotice(*notice);
+        if (!alive) {
+            return;
+        }
+    }
+    if (initialised()) {
+        closeInitDialog();
+    }
+}
+
+void GrfCommView::logIcon(int position, FlameIcon& icon) {
+    const core::network::IconPoll& poll = icon.poll();
+    const std::string& flameText = poll.view().flameStateText();
+    const std::string reasonText = core::network::loggedReasonText(poll.status(), poll.reasonText());
+    const core::network::TickIconState state{flameText, reasonText, fileChangePending(icon),
+                                             poll.pollStepCount(), poll.errorCount()};
+    const core::network::TickEntries entries = m_tick.polledIcon(position, state, m_document.logCommErrors());
+    const auto& view = poll.view();
+    if (entries.fileChange) {
+        m_document.fileChangeEntry(icon.address(), poll.name(), view.previousFileLetter(),
+                                   view.shownFileLetter());
+    }
+    if (entries.clearFileChange) {
+        takeFileChange(icon);
+    }
+    if (entries.status) {
+        m_document.statusEntry(icon.address(), poll.name(), static_cast<int>(poll.flameState()), flameText,
+                               reasonText);
     }
 }
 

@@ -1,25 +1,227 @@
 #pragma once
-// The network window, for now without live icons: the record's background
-// colour and, where each scanner's icon goes, its name and address.
+// The network window (`GrfCommView`), the one view of a network document: the
+// network's scanners as live icons on its background colour. It builds the
+// icons from the record at its first drawing, keeps the record in step when an
+// icon moves, runs the 250 ms tick that polls the icons, writes their changes
+// to the network log and reports scanners that do not answer, offers each
+// scanner's context menus, opens the File Editor for one scanner at a time,
+// and shows the strip chart when the network has a strip icon. The editing
+// commands (add, delete, enable, arrange, colours) are NetworkEditCommands;
+// the decisions of the tick are core::network::NetworkTick.
+//
+// Its menus ("Add/Remove &Scanners", "&Scanner Status", "&Display Options")
+// are QMenus that are direct children of this window, which the main window
+// shows while the window is the current one.
+#include "core/network/LearnRecord.h"
+#include "core/network/NetworkTick.h"
+#include "gui/app/PasswordVerifier.h"
+#include "gui/network/FlameIcon.h"
+#include "gui/network/GrfInitDialog.h"
+#include "gui/widgets/StripChart.h"
+
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTimer;
+
+namespace gui::app {
+struct ScanResults;
+}
 
 namespace gui::network {
 
 class GrfCommDoc;
+class GrfCommView;
+class NetworkEditCommands;
+class ScannerMenus;
+
+// How a network window reaches the program around it. fromApplication() takes
+// everything from the application object (an empty link when there is none);
+// tests hand in their own.
+struct NetworkServices {
+    // The icons' link to the line.
+    IconLink link;
+    // The operator's password, as it was when the window was created.
+    app::PasswordVerifier password;
+    // Find Connected Scanners, unattended and short (addresses 1 to 9), for
+    // Find Available Scanner; returns how many scanners it found.
+    std::function<int()> findScanners;
+    // What the last search found, address by address.
+    std::function<app::ScanResults&()> scanResults;
+
+    static NetworkServices fromApplication();
+};
+
+// The File Editor as its network window sees it. The File Editor's window
+// implements this, and installs a factory with GrfCommView::setFileEditorFactory
+// that makes one; the network window owns what the factory returns.
+class NetworkFileEditor {
+public:
+    virtual ~NetworkFileEditor() = default;
+    // The editor's window.
+    virtual QWidget* widget() = 0;
+    // Working hidden for the replace procedure.
+    virtual bool silent() const = 0;
+    // Programming mode (changes allowed) is on.
+    virtual bool programmingEnabled() const = 0;
+    // The window has been painted at least once.
+    virtual bool painted() const = 0;
+    // The tick's status refresh of the editor's displays.
+    virtual void refreshStatus() = 0;
+    // Timer 101: programming mode ends (the window is told through
+    // GrfCommView::lockPending() that this is the timer's doing).
+    virtual void endProgrammingMode() = 0;
+};
+
+// What Setup/Program hands a new File Editor.
+struct FileEditorSetup {
+    GrfCommView* network = nullptr;
+    // The scanner's icon: its identity page, serial number, product code and
+    // firmware text.
+    FlameIcon* icon = nullptr;
+    int address = 0;
+    QString name;
+    // The scanner's learning results, in the network record (the wizard's).
+    core::network::LearnRecord learn;
+    // The high four bits of the model code the scanner reported (-1 while the
+    // icon has not read its status), and the signal-bar bottom they give (the
+    // record's when they give none).
+    int model = -1;
+    int signalBottom = 0;
+    app::PasswordVerifier password{};
+    bool programmingEnabled = false;
+};
+
+using FileEditorFactory = std::function<std::unique_ptr<NetworkFileEditor>(const FileEditorSetup&)>;
 
 class GrfCommView : public QWidget {
     Q_OBJECT
 public:
+    // The view the document manager makes, with the application's services.
     explicit GrfCommView(GrfCommDoc& document, QWidget* parent = nullptr);
+    GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget* parent = nullptr);
+    // The icons go first (each withdraws its message), then the File Editor.
+    ~GrfCommView() override;
 
-    // The window background: the record's 0x00BBGGRR colour.
+    GrfCommDoc& document() const { return m_document; }
+    const NetworkServices& services() const { return m_services; }
+    NetworkEditCommands& editing() const { return *m_editing; }
+
+    // The icons in creation order; built at the first drawing.
+    const std::vector<FlameIcon*>& icons() const { return m_icons; }
+    // The icon of an address (the last one if several); nullptr when none.
+    FlameIcon* iconFor(int address) const;
+    // Position in icons(), -1 when not there.
+    int positionOf(const FlameIcon* icon) const;
+
+    // The window background: the record's 0x00BBGGRR colour as it was taken.
     QColor backgroundColour() const;
+    // Background Color: the window and the strip chart take it (the caller
+    // stores it in the record).
+    void setBackgroundColour(uint32_t colourRef);
+    widgets::StripChart* stripChart() const;
+
+    // The scanner whose context menu was opened last; -1 and nullptr when none.
+    int selectedAddress() const { return m_selectedAddress; }
+    FlameIcon* selectedIcon() const;
+    // Makes `icon` the selected one, as opening its context menu does.
+    void select(FlameIcon& icon);
+
+    // The first poll cycle has been reported.
+    bool initialised() const { return m_tick.initialised(); }
+    // The "Initializing" window while the first poll cycle runs.
+    GrfInitDialog* initDialog() const { return m_initDialog; }
+    const core::network::NetworkTick& tick() const { return m_tick; }
+
+    // Every icon's serial number as a decimal text ("0" while not read).
+    const QStringList& serialList() const { return m_serialList; }
+    void rebuildSerialList();
+
+    // For the editing commands. createIcon makes the icon of a record address
+    // as the first drawing does (kind repaired, colour, position) and appends
+    // it; `at` places it elsewhere than the record says.
+    FlameIcon* createIcon(int address, std::optional<QPoint> at = std::nullopt);
+    void destroyIcon(FlameIcon* icon);
+    // Enabled icons are shown, disabled ones hidden.
+    void showIcons();
+
+    // The File Editor: made by the installed factory (none until the File
+    // Editor exists: Setup/Program then does only its bookkeeping).
+    static void setFileEditorFactory(FileEditorFactory factory);
+    NetworkFileEditor* fileEditor() const { return m_fileEditor.get(); }
+    // True while the File Editor's window is open and visible; Setup/Program
+    // is greyed then.
+    bool fileEditorShown() const;
+    // Timer 101, started by the File Editor when programming mode was enabled
+    // with a password.
+    void startProgrammingTimer(int milliseconds);
+    bool lockPending() const { return m_lockPending; }
+
+    // Commands of the File Editor's View menu, for the selected icon: 32792
+    // Flame Frequency, 32793 Flame Signal, 32794 Detailed Status.
+    void scannerCommand(int commandId);
+
+    // The context menus' actions (menu 144), for the selected icon.
+    ScannerMenus& scannerMenus() const { return *m_menus; }
+
+public slots:
+    // 32843 "Setup/Program" for the selected scanner.
+    void setupProgram();
+    // 32956 "Refresh Connection" of the selected scanner.
+    void refreshConnection();
+    // 32949 "&Refresh Serial Numbers".
+    void refreshSerialNumbers();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildMenus();
+    void firstDrawing();
+    void createStripChart();
+    void connectIcon(FlameIcon& icon);
+    void iconMoved(int address);
+    void openScannerMenu(int address);
+    void openMessagesMenu(int address);
+    void openTemperatureMenu(int address);
+    void onTick();
+    void runTick();
+    bool isActiveView() const;
+    void closeInitDialog();
+    void refreshIconConnection(FlameIcon& icon);
+    void logIcon(int position, FlameIcon& icon);
+    void endProgrammingMode();
+
     GrfCommDoc& m_document;
+    NetworkServices m_services;
+    std::vector<FlameIcon*> m_icons;
+    core::network::NetworkTick m_tick;
+    QPointer<GrfInitDialog> m_initDialog;
+    bool m_createIcons = true;
+    bool m_ticking = false;
+    int m_selectedAddress = -1;
+    QPointer<FlameIcon> m_selectedIcon;
+    std::unique_ptr<NetworkFileEditor> m_fileEditor;
+    bool m_programmingState = false;
+    bool m_lockPending = false;
+    QStringList m_serialList;
+    QPointer<widgets::StripChart> m_stripChart;
+    bool m_chartCreated = false;
+    bool m_chartRedraw = false;
+    uint32_t m_background = 0;
+
+    QTimer* m_timer101;
+    QTimer* m_timer103;
+    QTimer* m_timer301;
+    ScannerMenus* m_menus;
+    NetworkEditCommands* m_editing;
 };
 
 } // namespace gui::network

@@ -1,0 +1,230 @@
+#include "gui/network/NetworkEditCommands.h"
+
+#include "core/network/ArrangeIcons.h"
+#include "core/network/NetworkEditing.h"
+#include "gui/analysis/LowerAxisDia.h"
+#include "gui/app/Intervals.h"
+#include "gui/app/Prompts.h"
+#include "gui/network/AddScannerDia.h"
+#include "gui/network/FlameIcon.h"
+#include "gui/network/GrfCommDoc.h"
+#include "gui/network/GrfCommView.h"
+#include "gui/network/ScannerListDia.h"
+
+#include <QAction>
+#include <QTimer>
+
+#include <string>
+
+namespace gui::network {
+
+namespace {
+
+using core::network::NetworkRecord;
+
+// A name or group for a 15-character field of the record, as UTF-8 cut at a
+// character boundary, so that a name cut short still reads back as typed.
+std::string recordText(const QString& text) {
+    std::string bytes = text.toStdString();
+    std::size_t length = std::min(bytes.size(), core::network::MAX_TEXT_LENGTH);
+    while (length > 0 && length < bytes.size() &&
+           (static_cast<unsigned char>(bytes[length]) & 0xC0U) == 0x80U) {
+        --length;
+    }
+    bytes.resize(length);
+    return bytes;
+}
+
+uint32_t colourRef(const QColor& colour) {
+    return static_cast<uint32_t>(colour.red()) | (static_cast<uint32_t>(colour.green()) << 8) |
+           (static_cast<uint32_t>(colour.blue()) << 16);
+}
+
+QList<std::pair<QString, QVariant>> scannerLines(const NetworkRecord& record) {
+    QList<std::pair<QString, QVariant>> lines;
+    for (const core::network::ScannerListLine& line : core::network::scannerListLines(record)) {
+        lines.append({networkText(line.text), line.address});
+    }
+    return lines;
+}
+
+} // namespace
+
+NetworkEditCommands::NetworkEditCommands(GrfCommView& view)
+    : QObject(&view), m_view(view), m_timer999(new QTimer(this)) {
+    setObjectName("networkEditCommands");
+    m_timer999->setObjectName("timer999");
+    m_timer999->setSingleShot(true);
+    connect(m_timer999, &QTimer::timeout, this, &NetworkEditCommands::arrangeIcons);
+
+    m_add =
+        makeAction("&Add Scanner Icon", "actionAddScannerIcon", 32772, &NetworkEditCommands::addScannerIcon);
+    m_delete = makeAction("&Delete Scanner Icon", "actionDeleteScannerIcon", 32774,
+                          &NetworkEditCommands::deleteScannerIcon);
+    m_enableIcons = makeAction("&Enable/Disable Scanner Icons", "actionEnableDisableScannerIcons", 32971,
+                               &NetworkEditCommands::enableDisableScannerIcons);
+    m_enableGroups = makeAction("Enable/Disable Scanner &Groups", "actionEnableDisableScannerGroups", 32973,
+                                &NetworkEditCommands::enableDisableScannerGroups);
+    m_arrange = makeAction("&Arrange Icons", "actionArrangeIcons", 57649, &NetworkEditCommands::arrangeIcons);
+    m_background = makeAction("&Background Color", "actionBackgroundColor", 32909,
+                              &NetworkEditCommands::backgroundColor);
+}
+
+QAction* NetworkEditCommands::makeAction(const QString& text, const char* objectName, int commandId,
+                                         void (NetworkEditCommands::*slot)()) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(objectName);
+    action->setProperty("commandId", commandId);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void NetworkEditCommands::addScannerIcon() {
+    m_view.rebuildSerialList();
+    QStringList groups;
+    for (const std::string& group : core::network::distinctGroups(m_view.document().record())) {
+        groups << networkText(group);
+    }
+    const NetworkServices& services = m_view.services();
+    AddScannerDia dialog(m_view.serialList(), groups, services.findScanners, services.scanResults, &m_view);
+    if (app::Prompts::current().exec(dialog) != QDialog::Accepted || dialog.address() < 0) {
+        return;
+    }
+    add(dialog.address(), dialog.name(), dialog.group(), dialog.serialBytes(), dialog.serialText(),
+        dialog.autoArrange(), dialog.factory());
+    m_view.update();
+}
+
+bool NetworkEditCommands::add(int address, const QString& name, const QString& group,
+                              const std::array<uint8_t, 3>& serialBytes, const QString& serialText,
+                              bool arrange, bool factory) {
+    GrfCommDoc& document = m_view.document();
+    const core::network::AddOutcome outcome = core::network::addScanner(
+        document.record(), address, recordText(name), recordText(group), serialText.toStdString());
+    if (outcome != core::network::AddOutcome::Added) {
+        if (const auto notice = core::network::addNotice(outcome)) {
+            showNotice(*notice);
+        }
+        return false;
+    }
+    document.recordEdited();
+    FlameIcon* icon = m_view.createIcon(address, QPoint(0, 0));
+    icon->startAddressAssignment(serialBytes, serialText, factory);
+    m_view.showIcons();
+    if (arrange) {
+        m_timer999->start(app::intervals().networkArrange);
+    }
+    return true;
+}
+
+bool NetworkEditCommands::addDemoScanner() {
+    using Demo = core::network::DemoScanner;
+    return add(Demo::address, QString::fromUtf8(Demo::name.data(), static_cast<qsizetype>(Demo::name.size())),
+               QString(), Demo::serialBytes,
+               QString::fromUtf8(Demo::serialText.data(), static_cast<qsizetype>(Demo::serialText.size())),
+               Demo::arrange, Demo::factory);
+}
+
+void NetworkEditCommands::deleteScannerIcon() {
+    GrfCommDoc& document = m_view.document();
+    ScannerListDia dialog(ScannerListDia::Kind::Delete, scannerLines(document.record()), &m_view);
+    if (app::Prompts::current().exec(dialog) != QDialog::Accepted ||
+        dialog.choice() != ScannerListDia::Choice::Delete) {
+        return;
+    }
+    for (const QVariant& value : dialog.selectedValues()) {
+        const int address = value.toInt();
+        if (!core::network::deleteScanner(document.record(), address)) {
+            continue;
+        }
+        document.recordEdited();
+        if (FlameIcon* icon = m_view.iconFor(address)) {
+            m_view.destroyIcon(icon);
+        }
+    }
+    m_view.update();
+}
+
+void NetworkEditCommands::enableDisableScannerIcons() {
+    ScannerListDia dialog(ScannerListDia::Kind::Icons, scannerLines(m_view.document().record()), &m_view);
+    if (app::Prompts::current().exec(dialog) != QDialog::Accepted) {
+        return;
+    }
+    const bool enable = dialog.choice() == ScannerListDia::Choice::Enable;
+    for (const QVariant& value : dialog.selectedValues()) {
+        if (FlameIcon* icon = m_view.iconFor(value.toInt())) {
+            icon->setIconEnabled(enable);
+        }
+    }
+    m_view.showIcons();
+}
+
+void NetworkEditCommands::enableDisableScannerGroups() {
+    const NetworkRecord& record = m_view.document().record();
+    QList<std::pair<QString, QVariant>> lines;
+    for (const std::string& group : core::network::distinctGroups(record)) {
+        lines.append({networkText(group), QByteArray::fromStdString(group)});
+    }
+    ScannerListDia dialog(ScannerListDia::Kind::Groups, lines, &m_view);
+    if (app::Prompts::current().exec(dialog) != QDialog::Accepted) {
+        return;
+    }
+    std::vector<std::string> groups;
+    for (const QVariant& value : dialog.selectedValues()) {
+        groups.push_back(value.toByteArray().toStdString());
+    }
+    const bool enable = dialog.choice() == ScannerListDia::Choice::Enable;
+    for (const int address : core::network::addressesInGroups(record, groups)) {
+        if (FlameIcon* icon = m_view.iconFor(address)) {
+            icon->setIconEnabled(enable);
+        }
+    }
+    m_view.showIcons();
+}
+
+void NetworkEditCommands::arrangeIcons() {
+    const std::vector<FlameIcon*>& icons = m_view.icons();
+    if (icons.empty()) {
+        return;
+    }
+    const QSize icon = icons.front()->size();
+    const core::network::Arrangement arrangement = core::network::arrangeIcons(
+        static_cast<int>(icons.size()), m_view.width(), m_view.height(), icon.width(), icon.height());
+    if (arrangement.tooSmall) {
+        showNotice(core::network::windowTooSmallNotice());
+        return;
+    }
+    // Each icon reports its new place, which goes into the record.
+    for (std::size_t k = 0; k < arrangement.places.size() && k < icons.size(); ++k) {
+        icons[k]->move(arrangement.places[k].x, arrangement.places[k].y);
+    }
+}
+
+void NetworkEditCommands::backgroundColor() {
+    const std::optional<QColor> chosen = app::Prompts::current().colour(m_view.backgroundColour());
+    if (!chosen) {
+        return;
+    }
+    const uint32_t colour = colourRef(*chosen);
+    m_view.setBackgroundColour(colour);
+    m_view.document().record().setBackgroundColour(colour);
+    m_view.document().recordEdited();
+    m_view.update();
+}
+
+void NetworkEditCommands::signalBarBottom() {
+    FlameIcon* icon = m_view.selectedIcon();
+    if (!icon) {
+        return;
+    }
+    analysis::LowerAxisDia dialog(icon->poll().view().lowerEndDb(), &m_view);
+    if (app::Prompts::current().exec(dialog) != QDialog::Accepted) {
+        return;
+    }
+    icon->setSignalBottom(dialog.value());
+    m_view.document().record().setSignalBottom(m_view.selectedAddress(), dialog.value());
+    m_view.document().recordEdited();
+    icon->update();
+}
+
+} // namespace gui::network
