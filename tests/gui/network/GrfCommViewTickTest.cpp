@@ -1,0 +1,176 @@
+// The network window's tick on the simulator's line: status entries in the
+// network log follow the communication-error rule, and nothing is polled or
+// logged while another child window is the active one.
+#include "gui/app/LogEditBoxDia.h"
+#include "gui/network/FlameIcon.h"
+#include "gui/network/GrfCommDoc.h"
+#include "gui/network/GrfCommView.h"
+#include "gui/network/GrfInitDialog.h"
+#include "support/AppTestSupport.h"
+#include "support/GrfCommViewSupport.h"
+#include "support/GuiTestEnvironment.h"
+#include "support/ScanLine.h"
+#include "support/ScriptedNotices.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using gui::network::FlameIcon;
+using gui::network::GrfCommDoc;
+using gui::network::GrfCommView;
+
+class GrfCommViewTickTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void communicationErrorsAreLoggedOnlyWhenAskedFor();
+    void nothingIsPolledOrLoggedWhileAnotherWindowIsActive();
+
+private:
+    // Burner 1 at address 1 (on the line), its network saved with its log
+    // running.
+    std::unique_ptr<GrfCommDoc> openLoggedNetwork();
+    int linesWith(const GrfCommDoc& document, const QString& text) const;
+
+    std::unique_ptr<guitest::TemporarySettings> m_settings;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<guitest::ScriptedNotices> m_notices;
+    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+    std::unique_ptr<guitest::ScanLine> m_line;
+    guitest::TestServices m_services;
+};
+
+void GrfCommViewTickTest::init() {
+    m_settings = std::make_unique<guitest::TemporarySettings>();
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_notices = std::make_unique<guitest::ScriptedNotices>();
+    m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+    m_line = std::make_unique<guitest::ScanLine>();
+    QVERIFY(m_line->ready());
+    QVERIFY(m_line->bus.add({1, 123456, {5, 7}}));
+    guitest::shortenNetworkIntervals();
+}
+
+void GrfCommViewTickTest::cleanup() {
+    m_line.reset();
+    m_prompts.reset();
+    m_notices.reset();
+    m_folder.reset();
+    m_settings.reset();
+}
+
+std::unique_ptr<GrfCommDoc> GrfCommViewTickTest::openLoggedNetwork() {
+    const QString file = m_folder->filePath("Boiler.grf");
+    if (!guitest::writeNetwork(
+            file, guitest::networkRecord({{1, "Burner 1", core::network::ICON_BAR, {10, 10}}}))) {
+        return nullptr;
+    }
+    auto document = std::make_unique<GrfCommDoc>();
+    document->setLogEnabled(true);
+    if (!document->load(file) || !document->network().log().running()) {
+        return nullptr;
+    }
+    return document;
+}
+
+int GrfCommViewTickTest::linesWith(const GrfCommDoc& document, const QString& text) const {
+    int count = 0;
+    for (const QString& line : document.logWindow()->lines()) {
+        count += line.contains(text) ? 1 : 0;
+    }
+    return count;
+}
+
+void GrfCommViewTickTest::communicationErrorsAreLoggedOnlyWhenAskedFor() {
+    const auto document = openLoggedNetwork();
+    QVERIFY(document);
+    m_line->bus.setFlame(1, true);
+    GrfCommView view(*document, m_services.on(&m_line->port()));
+    QVERIFY(guitest::showNetwork(view));
+    FlameIcon* icon = view.icons().front();
+    QVERIFY(guitest::waitFor([&] { return linesWith(*document, "Flame On") == 1; }));
+    QCOMPARE(icon->flameStateText(), QString("Flame On"));
+    const QString entry = document->logWindow()->lines().last();
+    // The address column is 27 characters wide.
+    QVERIFY2(entry.startsWith("  1    ") && entry.mid(27).startsWith("Burner 1"), qPrintable(entry));
+
+    // Every third reply arrives with a broken CRC: the icon goes from "Flame
+    // On" to "CRC" (not logged) and back (logged, as a change from "CRC").
+    m_line->server.setFaults({.corruptEvery = 3});
+    int crcSeen = 0;
+    QVERIFY(guitest::waitFor(
+        [&] {
+            crcSeen += icon->flameStateText() == "CRC" ? 1 : 0;
+            return crcSeen >= 2 && linesWith(*document, "Flame On") >= 3;
+        },
+        8000));
+    QCOMPARE(linesWith(*document, "CRC"), 0);
+
+    // Asked for, they are written.
+    document->logWindow()->logCommErrorsAction()->trigger();
+    QVERIFY(document->logCommErrors());
+    QVERIFY(guitest::waitFor([&] { return linesWith(*document, "CRC") >= 1; }, 8000));
+    m_line->server.setFaults({});
+
+    // A flame that goes out is a change the log gets, with its reason.
+    m_line->bus.setFlame(1, false);
+    QVERIFY(guitest::waitFor([&] { return linesWith(*document, "Flame Off") >= 1; }));
+    QVERIFY(m_notices->shown.empty());
+}
+
+void GrfCommViewTickTest::nothingIsPolledOrLoggedWhileAnotherWindowIsActive() {
+    const auto document = openLoggedNetwork();
+    QVERIFY(document);
+    // The scanner's first replies get lost, so the first poll cycle takes a
+    // while.
+    m_line->server.setFaults({.dropEvery = 1});
+    QMdiArea area;
+    area.resize(1000, 800);
+    auto* view = new GrfCommView(*document, m_services.on(&m_line->port()));
+    QMdiSubWindow* network = area.addSubWindow(view);
+    auto* other = new QWidget;
+    other->setObjectName("otherDocument");
+    QMdiSubWindow* otherWindow = area.addSubWindow(other);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    network->showMaximized();
+    area.setActiveSubWindow(network);
+    QVERIFY(guitest::waitFor([&] { return view->initDialog() != nullptr; }));
+    QCOMPARE(view->initDialog()->windowTitle(), QString("Initializing"));
+    QVERIFY(view->initDialog()->isVisible());
+    QCOMPARE(view->initDialog()->findChild<QLabel*>("initializingText")->text(),
+             QString("Initializing Communications..."));
+
+    // Another window comes to the front before the first poll cycle is over.
+    area.setActiveSubWindow(otherWindow);
+    QVERIFY(guitest::waitFor([&] { return view->initDialog() == nullptr; }));
+    const int steps = view->icons().front()->poll().pollStepCount();
+    const QStringList lines = document->logWindow()->lines();
+    m_line->bus.setFlame(1, true);
+    QTest::qWait(300);
+    QCOMPARE(view->icons().front()->poll().pollStepCount(), steps);
+    QCOMPARE(document->logWindow()->lines(), lines);
+    QVERIFY(!view->initialised());
+
+    // Back in front, it polls and logs again.
+    m_line->server.setFaults({});
+    area.setActiveSubWindow(network);
+    QVERIFY(guitest::waitFor([&] { return linesWith(*document, "Flame On") == 1; }));
+    QVERIFY(guitest::waitFor([&] { return view->initialised() && view->initDialog() == nullptr; }));
+    QVERIFY(m_notices->shown.empty());
+    area.closeAllSubWindows();
+}
+
+QTEST_MAIN(GrfCommViewTickTest)
+#include "GrfCommViewTickTest.moc"
