@@ -34,6 +34,7 @@ gui::network::NetworkServices TestServices::on(core::link::CommPort* port) {
     if (port) {
         services.link = gui::network::IconLink::forPort(*port);
     }
+    services.password = password;
     services.findScanners = [this] {
         ++searches;
         return search ? search() : 0;

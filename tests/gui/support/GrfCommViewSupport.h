@@ -38,6 +38,7 @@ struct TestServices {
     gui::app::ScanResults results;
     std::function<int()> search;
     int searches = 0;
+    gui::app::PasswordVerifier password;
 
     gui::network::NetworkServices on(core::link::CommPort* port);
 };
