@@ -1,10 +1,13 @@
 #include "gui/app/DemoNetwork.h"
 
+#include "core/network/ArrangeIcons.h"
 #include "core/network/NetworkEditing.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -22,11 +25,8 @@ constexpr sim::ScannerSetup MODEL_MIX[] = {
     {4, 712345, {6, 0}},
 };
 
-// Room for one icon in the window before it is arranged.
-constexpr int GRID_WIDTH = 180;
-constexpr int GRID_HEIGHT = 250;
-constexpr int GRID_COLUMNS = 6;
-constexpr int GRID_MARGIN = 16;
+// Space around icons laid out row after row.
+constexpr int GAP = 16;
 
 QString runtimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -77,18 +77,29 @@ QString DemoNetwork::linkPath() const {
     return m_server ? QString::fromStdString(m_server->linkPath()) : QString();
 }
 
-void DemoNetwork::addTo(core::network::NetworkRecord& record) const {
-    int slot = 0;
+void DemoNetwork::addTo(core::network::NetworkRecord& record, QSize clientSize, QSize iconSize) const {
+    std::vector<int> added;
     for (const sim::ScannerSetup& setup : m_scanners) {
         const std::string name = "Burner " + std::to_string(setup.address);
         const std::string serial = std::to_string(setup.serial);
-        if (core::network::addScanner(record, setup.address, name, "", serial) !=
+        if (core::network::addScanner(record, setup.address, name, "", serial) ==
             core::network::AddOutcome::Added) {
-            continue;
+            added.push_back(setup.address);
         }
-        record.setIconPosition(setup.address, GRID_MARGIN + (slot % GRID_COLUMNS) * GRID_WIDTH,
-                               GRID_MARGIN + (slot / GRID_COLUMNS) * GRID_HEIGHT);
-        ++slot;
+    }
+    const core::network::Arrangement arranged =
+        core::network::arrangeIcons(static_cast<int>(added.size()), clientSize.width(), clientSize.height(),
+                                    iconSize.width(), iconSize.height());
+    const int columns = std::max(1, (clientSize.width() - GAP) / std::max(1, iconSize.width() + GAP));
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        if (arranged.places.size() == added.size()) {
+            record.setIconPosition(added[i], arranged.places[i].x, arranged.places[i].y);
+        } else {
+            const int column = static_cast<int>(i) % columns;
+            const int row = static_cast<int>(i) / columns;
+            record.setIconPosition(added[i], GAP + column * (iconSize.width() + GAP),
+                                   GAP + row * (iconSize.height() + GAP));
+        }
     }
 }
 

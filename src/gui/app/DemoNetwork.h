@@ -5,6 +5,7 @@
 #include "core/network/NetworkRecord.h"
 #include "sim/ScannerSetup.h"
 
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -37,8 +38,9 @@ public:
     sim::Bus& bus() { return *m_bus; }
 
     // Puts the scanners into a network record at their addresses, named
-    // "Burner 1" and on, laid out in rows.
-    void addTo(core::network::NetworkRecord& record) const;
+    // "Burner 1" and on, as Arrange Icons would place icons of `iconSize` in
+    // a window of `clientSize`; row after row when they do not all fit.
+    void addTo(core::network::NetworkRecord& record, QSize clientSize, QSize iconSize) const;
 
 private:
     std::unique_ptr<sim::Bus> m_bus;

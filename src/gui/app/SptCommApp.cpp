@@ -15,6 +15,7 @@
 #include "gui/app/Prompts.h"
 #include "gui/app/SetPasswordCommand.h"
 #include "gui/app/SptMainFrame.h"
+#include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/SetCommAddress.h"
 #include "gui/network/WhosDia.h"
@@ -24,6 +25,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
@@ -80,6 +82,9 @@ struct SptCommApp::Private {
     ScanResults scanResults;
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<DemoNetwork> demo;
+    // Deletes itself when it closes; the application only removes one that
+    // is still up when it ends first.
+    QPointer<widgets::SplashWindow> splash;
 };
 
 SptCommApp::SptCommApp(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
@@ -90,6 +95,7 @@ SptCommApp::SptCommApp(QObject* parent) : QObject(parent), d(std::make_unique<Pr
 SptCommApp::~SptCommApp() {
     // The windows withdraw their messages while the port still runs; the port
     // then stops its worker before the simulated line (if any) goes away.
+    delete d->splash.data();
     d->frame.reset();
     d->documents.reset();
     closePort();
@@ -119,6 +125,7 @@ bool SptCommApp::start(const StartOptions& options) {
         auto* splash = new widgets::SplashWindow(highDpi);
         splash->setAttribute(Qt::WA_DeleteOnClose);
         splash->setAttribute(Qt::WA_QuitOnClose, false);
+        d->splash = splash;
         splash->showFor(highDpi ? intervals().splashShownHighDpi : intervals().splashShown);
         waitServingEvents(highDpi ? intervals().splashWaitHighDpi : intervals().splashWait);
     }
@@ -251,7 +258,9 @@ void SptCommApp::openSimulatedNetwork() {
     if (!network) {
         return;
     }
-    d->demo->addTo(network->record());
+    const QWidget* view = d->documents->viewOf(*network);
+    d->demo->addTo(network->record(), view ? view->size() : QSize(),
+                   network::FlameIcon::iconSize(core::network::ICON_BAR));
     network->recordEdited();
 }
 

@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QPointer>
 
+#include <functional>
+
 namespace gui::app {
 
 namespace {
@@ -147,13 +149,13 @@ void SptMainFrame::buildSetupMenu() {
         int enableId;
         const char* disableName;
         int disableId;
-        void (SptCommApp::*set)(bool);
+        std::function<void(bool)> set;
     };
     const Pair pairs[] = {
         {"&Log File", "menuLogFile", "actionLogFileEnable", 32918, "actionLogFileDisable", 32920,
-         &SptCommApp::setLogEnabledAtStart},
+         [this](bool on) { m_app.setLogEnabledAtStart(on); }},
         {"&Auto-open Last Scanner Network", "menuAutoOpen", "actionAutoOpenEnable", 32913,
-         "actionAutoOpenDisable", 32914, &SptCommApp::setAutoOpenPrevious},
+         "actionAutoOpenDisable", 32914, [this](bool on) { m_app.setAutoOpenPrevious(on); }},
     };
     for (const Pair& pair : pairs) {
         QMenu* submenu = menu->addMenu(pair.title);
@@ -163,7 +165,7 @@ void SptMainFrame::buildSetupMenu() {
         for (QAction* item : {enable, disable}) {
             item->setCheckable(true);
             connect(item, &QAction::triggered, this, [this, item, enable, set = pair.set] {
-                (m_app.*set)(item == enable);
+                set(item == enable);
                 updateSetupChecks();
             });
         }

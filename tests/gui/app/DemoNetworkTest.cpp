@@ -2,6 +2,7 @@
 // they answer through the program's own link, and the network made of them.
 #include "gui/app/DemoNetwork.h"
 #include "core/link/CommPort.h"
+#include "core/network/ArrangeIcons.h"
 #include "core/network/NetworkEditing.h"
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/SerialNumber.h"
@@ -21,6 +22,7 @@ private slots:
     void scannersAreOfEveryModelAtAddressesFromOne();
     void scannersAnswerOnTheLinkAtTheirAddresses();
     void networkHoldsTheScannersAtTheirAddresses();
+    void scannersAreArrangedInTheWindowOrInRowsWhenTheyDoNotFit();
 };
 
 void DemoNetworkTest::scannersAreOfEveryModelAtAddressesFromOne() {
@@ -81,7 +83,7 @@ void DemoNetworkTest::networkHoldsTheScannersAtTheirAddresses() {
     DemoNetwork line;
     QVERIFY(line.start(8));
     core::network::NetworkRecord record = core::network::NetworkRecord::createNew();
-    line.addTo(record);
+    line.addTo(record, QSize(1000, 800), QSize(100, 250));
     QCOMPARE(record.count(), 8);
     std::set<std::pair<int, int>> places;
     for (const sim::ScannerSetup& setup : line.scanners()) {
@@ -98,6 +100,32 @@ void DemoNetworkTest::networkHoldsTheScannersAtTheirAddresses() {
     // Every icon has a place of its own.
     QCOMPARE(places.size(), std::size_t(8));
     QVERIFY(!record.inUse(9));
+}
+
+void DemoNetworkTest::scannersAreArrangedInTheWindowOrInRowsWhenTheyDoNotFit() {
+    DemoNetwork line;
+    QVERIFY(line.start(5));
+    // Room for all: Arrange Icons' grid (4 columns with gaps of 10, 2 rows
+    // with gaps of 66).
+    core::network::NetworkRecord arranged = core::network::NetworkRecord::createNew();
+    line.addTo(arranged, QSize(450, 300), QSize(100, 50));
+    const auto expected = core::network::arrangeIcons(5, 450, 300, 100, 50).places;
+    QCOMPARE(expected.size(), std::size_t(5));
+    for (int address = 1; address <= 5; ++address) {
+        QCOMPARE(arranged.iconX(address), expected[address - 1].x);
+        QCOMPARE(arranged.iconY(address), expected[address - 1].y);
+    }
+    QCOMPARE(arranged.iconY(5), 182);
+
+    // A window too small: rows of as many icons as its width takes.
+    core::network::NetworkRecord rows = core::network::NetworkRecord::createNew();
+    line.addTo(rows, QSize(300, 80), QSize(100, 50));
+    QCOMPARE(rows.iconX(1), 16);
+    QCOMPARE(rows.iconX(2), 132);
+    QCOMPARE(rows.iconY(2), 16);
+    QCOMPARE(rows.iconX(3), 16);
+    QCOMPARE(rows.iconY(3), 82);
+    QCOMPARE(rows.iconY(5), 148);
 }
 
 QTEST_MAIN(DemoNetworkTest)

@@ -369,9 +369,10 @@ void MainFrameDocumentsTest::viewMenusJoinTheMenuBarWhileTheirWindowIsCurrent() 
     trigger("actionPrint");
     QCOMPARE(qobject_cast<TestDocument*>(document)->printCalls, 1);
 
+    // Another window's view brings its own commands instead.
     AppSettings::setInteger(setting::DONT_SHOW_NEW_FILE, 1);
     trigger("actionNew");
-    QCOMPARE(menuBarTitles(frame()), ownMenus);
+    QVERIFY(!menuBarTitles(frame()).contains("Test &Scanners"));
     QVERIFY(!view->actions().contains(testLog));
     QVERIFY(!view->actions().contains(testFaults));
     QCOMPARE(testPrint->shortcut(), QKeySequence(QKeySequence::Print));
@@ -384,10 +385,11 @@ void MainFrameDocumentsTest::viewMenusJoinTheMenuBarWhileTheirWindowIsCurrent() 
     m_notices->answers = {NoticeAnswer::No};
     documents().close(*document);
     QVERIFY(frame().mdiArea()->currentSubWindow());
-    QCOMPARE(menuBarTitles(frame()), ownMenus);
+    QVERIFY(!menuBarTitles(frame()).contains("Test &Scanners"));
     QCOMPARE(view->actions().last()->objectName(), QString("actionLogFile"));
     m_notices->answers = {NoticeAnswer::No};
     documents().closeAll();
+    QCOMPARE(menuBarTitles(frame()), ownMenus);
     QCOMPARE(view->actions().size(), 1);
 }
 

@@ -67,6 +67,7 @@ private slots:
     void absentLogAndAutoOpenValuesAreWrittenBack();
     void storedStartFlagsAreReadAsTheyAre();
     void portThatDoesNotOpenOffersTheAdapterSearch();
+    void portWhoseLineCannotBeSetUpTellsOfThePortError();
     void fileArgumentOpensThatFileInsteadOfTheGettingStartedDialog();
     void gettingStartedDialogCheckBoxIsRemembered();
     void autoOpenTakesTheMostRecentNetworkThatOpens();
@@ -192,6 +193,28 @@ void SptCommAppStartTest::portThatDoesNotOpenOffersTheAdapterSearch() {
     QVERIFY(app.port() != nullptr);
     QCOMPARE(app.port()->openResult(), core::link::CommOpenResult::NotOpened);
     QCOMPARE(AppSettings::text(setting::PORT), folder.filePath("no-such-adapter"));
+}
+
+void SptCommAppStartTest::portWhoseLineCannotBeSetUpTellsOfThePortError() {
+    guitest::TemporarySettings settings;
+    guitest::ScriptedNotices notices;
+    guitest::ScriptedPrompts prompts;
+    QTemporaryDir folder;
+    // A file opens, but is no serial line.
+    const QString notALine = folder.filePath("ttyNotALine");
+    guitest::writeTextFile(notALine);
+    store({notALine, BAUD_19200, {}, {}, {}});
+
+    SptCommApp app;
+    QVERIFY(app.start(guitest::quietStart()));
+    QCOMPARE(notices.shown.size(), std::size_t(1));
+    QCOMPARE(notices.shown[0].caption, QString("Port Error"));
+    QCOMPARE(notices.shown[0].text,
+             QString("Communications Thread Error!\n\nErrorType:ThreadHandle = NULL \n\nClose "
+                     "this application and seek technical assistance"));
+    QCOMPARE(notices.shown[0].icon, NoticeIcon::Warning);
+    QCOMPARE(app.port()->openResult(), core::link::CommOpenResult::OpenedWithoutWorker);
+    QVERIFY(app.startupComplete());
 }
 
 void SptCommAppStartTest::fileArgumentOpensThatFileInsteadOfTheGettingStartedDialog() {
