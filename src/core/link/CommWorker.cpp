@@ -113,7 +113,10 @@ bool CommWorker::transmit(CommMessage& message, const Request& request) {
     const auto length = static_cast<std::size_t>(request.requestLength);
     const IoResult written = line.write(std::span<const uint8_t>(message.txBuffer).first(length),
                                         WRITE_TOTAL_CONSTANT + PER_BYTE * length);
-    message.bytesWritten.store(written.count, std::memory_order_relaxed);
+    // The last use of the request bytes: published so that an owner whose own
+    // time limit runs out after a failed write (no status is ever set then)
+    // can reuse the message once it has seen this store.
+    message.bytesWritten.store(written.count, std::memory_order_release);
     state_.totalMessages.fetch_add(1, std::memory_order_relaxed);
     line.waitUntilSent();
     std::this_thread::sleep_for(DIRECTION_SWITCH);

@@ -5,6 +5,10 @@
 namespace core::protocol {
 
 void fillMessage(core::link::CommMessage& message, const RequestFrame& frame) {
+    // Pairs with the worker's release of `bytesWritten`: after a failed write no
+    // status is ever published, and this keeps the worker's last reading of the
+    // old request ordered before the new one is copied in.
+    (void)message.bytesWritten.load(std::memory_order_acquire);
     const auto bytes = frame.bytes();
     std::copy(bytes.begin(), bytes.end(), message.txBuffer.begin());
     message.requestLength = frame.requestLength;
