@@ -133,11 +133,15 @@ void SptMainFrame::buildViewMenu() {
 void SptMainFrame::buildSetupMenu() {
     QMenu* menu = menuBar()->addMenu("&Setup");
     menu->setObjectName("menuSetup");
-    connect(addCommand(menu, "&Find USB Adapter COM Port", "actionFindUsbAdapterComPort", 32950),
-            &QAction::triggered, &m_app, &SptCommApp::findUsbAdapter);
-    connect(
-        addCommand(menu, "&Manually Set USB Adapter COM Port", "actionManuallySetUsbAdapterComPort", 32832),
-        &QAction::triggered, &m_app, &SptCommApp::manuallySetPort);
+    QAction* search = addCommand(menu, "&Find USB Adapter COM Port", "actionFindUsbAdapterComPort", 32950);
+    connect(search, &QAction::triggered, &m_app, &SptCommApp::findUsbAdapter);
+    QAction* manual =
+        addCommand(menu, "&Manually Set USB Adapter COM Port", "actionManuallySetUsbAdapterComPort", 32832);
+    connect(manual, &QAction::triggered, &m_app, &SptCommApp::manuallySetPort);
+    // A simulated run's port is its own simulated line, which ends with the
+    // run: it must not take the adapter's place in the settings.
+    search->setEnabled(!m_app.simulated());
+    manual->setEnabled(!m_app.simulated());
     connect(addCommand(menu, "Set &Password", "actionSetPassword", 32837), &QAction::triggered, &m_app,
             &SptCommApp::setPasswordCommand);
     menu->addSeparator();

@@ -122,6 +122,7 @@ void MainFrameMenusTest::everyCommandHasItsTextShortcutAndNumber() {
         {"actionCheckForNewerVersions", "Check for Newer Versions", "", 32967},
         {"actionAbout", "&About Talvo Software...", "", 57664},
     };
+    const QStringList needDocument{"actionClose", "actionSave", "actionSaveAs", "actionPrint"};
     for (const auto& expected : commands) {
         const QList<QAction*> found = frame().findChildren<QAction*>(expected.name);
         QVERIFY2(found.size() == 1, expected.name);
@@ -135,6 +136,8 @@ void MainFrameMenusTest::everyCommandHasItsTextShortcutAndNumber() {
             inAMenu |= qobject_cast<const QMenu*>(widget) != nullptr;
         }
         QVERIFY2(inAMenu, expected.name);
+        // With no document open, only the document's own commands are off.
+        QVERIFY2(command->isEnabled() != needDocument.contains(expected.name), expected.name);
     }
 }
 

@@ -371,6 +371,9 @@ void SptCommAppStartTest::simulatedRunOpensItsNetworkWithoutTouchingTheSettings(
     QVERIFY(app.documents().viewOf(*network)->isVisible());
     // Programming on the simulated line is guarded by the first-run password.
     QVERIFY(app.password().matches("Qorb"));
+    // The simulated line is this run's port only.
+    QVERIFY(!app.mainFrame()->action("actionFindUsbAdapterComPort")->isEnabled());
+    QVERIFY(!app.mainFrame()->action("actionManuallySetUsbAdapterComPort")->isEnabled());
 }
 
 void SptCommAppStartTest::splashWindowComesBeforeTheMainWindow() {
