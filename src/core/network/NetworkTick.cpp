@@ -49,7 +49,7 @@ TickEntries NetworkTick::polledIcon(int position, const TickIconState& icon, boo
         entries.clearFileChange = true;
     } else {
         if (icon.fileChanged) {
-            entries.fileChange = true;
+            entries.fileChange = icon.previousFileLetter != 0;
             entries.clearFileChange = true;
         }
         entries.status = statusEntryDue(previousFlame_[p], previousReason_[p], kept(icon.flameText),

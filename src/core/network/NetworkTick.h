@@ -31,14 +31,17 @@ inline constexpr std::size_t TICK_TEXT_MAX = 127;
 struct TickIconState {
     std::string_view flameText;
     std::string_view reasonText;
-    // The icon's active-file letter changed since the window last looked.
+    // The icon's active-file letter changed since the window last looked,
+    // and the letter it showed before (0 before its first reading).
     bool fileChanged = false;
+    char previousFileLetter = 0;
     int pollStepCount = 0;
     int errorCount = 0;
 };
 
 // The entries one polled icon calls for; the window writes them in this order
-// and clears the icon's file-change flag when told.
+// and clears the icon's file-change flag when told. An icon's first reading
+// of its scanner's active file is taken without an entry: nothing changed.
 struct TickEntries {
     bool fileChange = false;
     bool status = false;

@@ -547,10 +547,14 @@ void GrfCommView::logIcon(int position, FlameIcon& icon) {
     const core::network::IconPoll& poll = icon.poll();
     const std::string& flameText = poll.view().flameStateText();
     const std::string reasonText = core::network::loggedReasonText(poll.status(), poll.reasonText());
-    const core::network::TickIconState state{flameText, reasonText, fileChangePending(icon),
-                                             poll.pollStepCount(), poll.errorCount()};
-    const core::network::TickEntries entries = m_tick.polledIcon(position, state, m_document.logCommErrors());
     const auto& view = poll.view();
+    const core::network::TickIconState state{flameText,
+                                             reasonText,
+                                             fileChangePending(icon),
+                                             view.previousFileLetter(),
+                                             poll.pollStepCount(),
+                                             poll.errorCount()};
+    const core::network::TickEntries entries = m_tick.polledIcon(position, state, m_document.logCommErrors());
     if (entries.fileChange) {
         m_document.fileChangeEntry(icon.address(), poll.name(), view.previousFileLetter(),
                                    view.shownFileLetter());

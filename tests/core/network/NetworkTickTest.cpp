@@ -10,8 +10,9 @@ using namespace core::network;
 namespace {
 
 // An icon that has answered (poll-step count above its error count).
-TickIconState answered(std::string_view flame, std::string_view reason = "", bool fileChanged = false) {
-    return {flame, reason, fileChanged, 3, 0};
+TickIconState answered(std::string_view flame, std::string_view reason = "", bool fileChanged = false,
+                       char previousFile = 'A') {
+    return {flame, reason, fileChanged, previousFile, 3, 0};
 }
 
 // A tick with a running log that has already logged everything once.
@@ -41,6 +42,8 @@ TEST(NetworkTick, LogsEverythingUntilTheFirstTickWithARunningLog) {
     tick.begin();
     EXPECT_EQ(tick.polledIcon(0, answered("Flame On"), false), TickEntries{}) << "nothing changed";
     EXPECT_EQ(tick.polledIcon(0, answered("Flame On", "", true), false), (TickEntries{true, false, true}));
+    // The first reading of the active file is no change of it.
+    EXPECT_EQ(tick.polledIcon(1, answered("", "", true, 0), false), (TickEntries{false, false, true}));
     tick.end(true);
 }
 
@@ -116,13 +119,13 @@ TEST(NetworkTick, InitialisationWaitsForEveryPolledIconAndNamesTheSilentOnesOnce
     for (int round = 0; round < 3; ++round) {
         tick.begin();
         tick.silentIcon("Burner 1");
-        tick.polledIcon(1, {"TOUT", "", false, 2, 2}, false);
+        tick.polledIcon(1, {"TOUT", "", false, 0, 2, 2}, false);
         EXPECT_FALSE(tick.end(false)) << round;
         EXPECT_FALSE(tick.initialised());
     }
     tick.begin();
     tick.silentIcon("Burner 1");
-    tick.polledIcon(1, {"Flame On", "", false, 4, 0}, false);
+    tick.polledIcon(1, {"Flame On", "", false, 0, 4, 0}, false);
     tick.silentIcon("Burner 3");
     const auto notice = tick.end(false);
     ASSERT_TRUE(notice);
@@ -146,7 +149,7 @@ TEST(NetworkTick, AllAnsweringOrNoIconsInitialiseWithoutAReport) {
 
     NetworkTick tick;
     tick.begin();
-    tick.polledIcon(0, {"Flame Off", "", false, 1, 0}, false);
+    tick.polledIcon(0, {"Flame Off", "", false, 0, 1, 0}, false);
     EXPECT_FALSE(tick.end(false));
     EXPECT_TRUE(tick.initialised());
 }

@@ -1,6 +1,9 @@
 // The network window's tick on the simulator's line: status entries in the
 // network log follow the communication-error rule, and nothing is polled or
 // logged while another child window is the active one.
+#include "core/link/Crc16.h"
+#include "core/protocol/CommandSet.h"
+#include "core/settings/ActiveFileBlock.h"
 #include "gui/app/LogEditBoxDia.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommDoc.h"
@@ -27,6 +30,29 @@ using gui::network::FlameIcon;
 using gui::network::GrfCommDoc;
 using gui::network::GrfCommView;
 
+namespace {
+
+std::vector<uint8_t> sealed(const core::protocol::RequestFrame& request) {
+    std::vector<uint8_t> bytes(request.bytes().begin(), request.bytes().end());
+    core::link::appendCrc(bytes);
+    return bytes;
+}
+
+// Makes `file` (0 to 3) the scanner's active file, as a File Editor would.
+bool setActiveFile(sim::Bus& bus, uint8_t address, uint8_t file) {
+    const core::protocol::CommandSet commands;
+    auto block = core::settings::ActiveFileBlock::fromBytes(
+        bus.handle(sealed(commands.readFile(address, file)), sim::Clock::now()));
+    if (!block) {
+        return false;
+    }
+    block->setActiveFile(file);
+    block->setWriteMarker(core::protocol::WRITE_MARKER);
+    return !bus.handle(sealed(commands.writeFile(address, block->bytes)), sim::Clock::now()).empty();
+}
+
+} // namespace
+
 class GrfCommViewTickTest : public QObject {
     Q_OBJECT
 
@@ -36,6 +62,7 @@ private slots:
 
     void communicationErrorsAreLoggedOnlyWhenAskedFor();
     void nothingIsPolledOrLoggedWhileAnotherWindowIsActive();
+    void activeFileChangesAreLoggedOnceEach();
 
 private:
     // Burner 1 at address 1 (on the line), its network saved with its log
@@ -170,6 +197,30 @@ void GrfCommViewTickTest::nothingIsPolledOrLoggedWhileAnotherWindowIsActive() {
     QVERIFY(guitest::waitFor([&] { return view->initialised() && view->initDialog() == nullptr; }));
     QVERIFY(m_notices->shown.empty());
     area.closeAllSubWindows();
+}
+
+void GrfCommViewTickTest::activeFileChangesAreLoggedOnceEach() {
+    const auto document = openLoggedNetwork();
+    QVERIFY(document);
+    GrfCommView view(*document, m_services.on(&m_line->port()));
+    QVERIFY(guitest::showNetwork(view));
+    QVERIFY(
+        guitest::waitFor([&] { return view.initialised() && document->logWindow()->lines().size() >= 2; }));
+    QCOMPARE(linesWith(*document, "Config File changed"), 0);
+
+    QVERIFY(setActiveFile(m_line->bus, 1, 2));
+    QVERIFY(guitest::waitFor([&] { return linesWith(*document, "Config File changed from A to C") == 1; }));
+    const QString entry = document->logWindow()->lines().last();
+    QVERIFY2(entry.startsWith("  1    ") && entry.mid(27).startsWith("Burner 1"), qPrintable(entry));
+    QTest::qWait(200);
+    QCOMPARE(linesWith(*document, "Config File changed"), 1);
+
+    QVERIFY(setActiveFile(m_line->bus, 1, 0));
+    QVERIFY(guitest::waitFor([&] { return linesWith(*document, "Config File changed from C to A") == 1; }));
+    QVERIFY(setActiveFile(m_line->bus, 1, 2));
+    QVERIFY(guitest::waitFor([&] { return linesWith(*document, "Config File changed from A to C") == 2; }));
+    QTest::qWait(200);
+    QCOMPARE(linesWith(*document, "Config File changed"), 3);
 }
 
 QTEST_MAIN(GrfCommViewTickTest)
