@@ -207,6 +207,10 @@ void GrfCommView::destroyIcon(FlameIcon* icon) {
         m_selectedIcon = nullptr;
         m_selectedAddress = -1;
     }
+    // The editor talks to the scanner through what its icon holds.
+    if (m_fileEditorIcon == icon) {
+        m_fileEditor.reset();
+    }
     delete icon;
     update();
 }
@@ -441,6 +445,7 @@ void GrfCommView::setupProgram() {
         return;
     }
     m_fileEditor = fileEditorFactory()(setup);
+    m_fileEditorIcon = icon;
     if (m_fileEditor && m_fileEditor->widget()) {
         m_fileEditor->widget()->show();
     }

@@ -147,6 +147,7 @@ public:
     // as the first drawing does (kind repaired, colour, position) and appends
     // it; `at` places it elsewhere than the record says.
     FlameIcon* createIcon(int address, std::optional<QPoint> at = std::nullopt);
+    // Destroys the icon, and the File Editor of its scanner if there is one.
     void destroyIcon(FlameIcon* icon);
     // Enabled icons are shown, disabled ones hidden.
     void showIcons();
@@ -209,6 +210,7 @@ private:
     int m_selectedAddress = -1;
     QPointer<FlameIcon> m_selectedIcon;
     std::unique_ptr<NetworkFileEditor> m_fileEditor;
+    QPointer<FlameIcon> m_fileEditorIcon;
     bool m_programmingState = false;
     bool m_lockPending = false;
     QStringList m_serialList;

@@ -18,6 +18,8 @@ GrfInitDialog::GrfInitDialog(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(30, 20, 30, 20);
     layout->addWidget(text);
     setCursor(Qt::WaitCursor);
+    // Shown by the tick: the operator's work keeps the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 void GrfInitDialog::showCentredOn(const QWidget& over) {

@@ -343,6 +343,12 @@ void GrfCommViewMenusTest::fileEditorIsRefreshedAndEndsProgrammingMode() {
     QVERIFY(!editor.programming);
     QTest::qWait(100);
     QCOMPARE(editor.ends, 1);
+
+    // Deleting its scanner's icon closes the editor with it.
+    m_view->destroyIcon(m_view->icons()[1]);
+    QVERIFY(m_view->fileEditor() != nullptr);
+    m_view->destroyIcon(m_view->icons()[0]);
+    QVERIFY(m_view->fileEditor() == nullptr);
 }
 
 QTEST_MAIN(GrfCommViewMenusTest)
