@@ -1,21 +1,14 @@
 #include "gui/network/GrfCommView.h"
 
 #include "core/network/NetworkEditing.h"
-#include "core/network/ScannerReason.h"
 #include "gui/analysis/ConfigStripChartDia.h"
 #include "gui/app/Intervals.h"
 #include "gui/app/Prompts.h"
-#include "gui/app/SptCommApp.h"
-#include "gui/app/SptMainFrame.h"
 #include "gui/network/GrfCommDoc.h"
-#include "gui/network/GrfInitDialog.h"
 #include "gui/network/NetworkEditCommands.h"
 #include "gui/network/ScannerMenus.h"
-#include "gui/widgets/StripChart.h"
 
 #include <QAction>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
@@ -26,7 +19,6 @@ namespace gui::network {
 
 namespace {
 
-using core::network::ICON_MAX_ERRORS;
 using core::network::NetworkRecord;
 
 FileEditorFactory& fileEditorFactory() {
@@ -39,49 +31,7 @@ QColor fromColourRef(uint32_t colour) {
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-// The icon raises its file-change flag and keeps it raised; the window takes
-// each change once, remembering the letters of the change it took last (in
-// the icon's property "fileChangeTaken").
-constexpr const char* FILE_CHANGE_TAKEN = "fileChangeTaken";
-
-int fileChangeLetters(const FlameIcon& icon) {
-    const auto& view = icon.poll().view();
-    return (static_cast<unsigned char>(view.previousFileLetter()) << 8) |
-           static_cast<unsigned char>(view.shownFileLetter());
-}
-
-bool fileChangePending(const FlameIcon& icon) {
-    return icon.poll().view().fileChanged() &&
-           icon.property(FILE_CHANGE_TAKEN).toInt() != fileChangeLetters(icon);
-}
-
-void takeFileChange(FlameIcon& icon) {
-    icon.setProperty(FILE_CHANGE_TAKEN, fileChangeLetters(icon));
-}
-
 } // namespace
-
-NetworkServices NetworkServices::fromApplication() {
-    NetworkServices services;
-    app::SptCommApp* application = app::SptCommApp::instance();
-    if (!application) {
-        return services;
-    }
-    // The application outlives every document and its window.
-    services.link.registerMessage = [application](core::link::CommMessage& message) {
-        application->registerNow(message, false);
-    };
-    services.link.port = [application] { return application->port(); };
-    services.link.closeMainWindow = [application] {
-        if (QWidget* frame = application->mainFrame()) {
-            frame->close();
-        }
-    };
-    services.password = application->password();
-    services.findScanners = [application] { return application->findConnectedScanners(true, true); };
-    services.scanResults = [application]() -> app::ScanResults& { return application->scanResults(); };
-    return services;
-}
 
 GrfCommView::GrfCommView(GrfCommDoc& document, QWidget* parent)
     : GrfCommView(document, NetworkServices::fromApplication(), parent) {}
@@ -112,13 +62,14 @@ GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget
 
 GrfCommView::~GrfCommView() {
     m_timer103->stop();
-    // Each icon withdraws its message from the link before it goes.
+    // The editor goes before the icon it reads from; each icon withdraws its
+    // message from the link before it goes.
+    m_fileEditor.reset();
     std::vector<FlameIcon*> icons;
     std::swap(icons, m_icons);
     for (FlameIcon* icon : icons) {
         delete icon;
     }
-    m_fileEditor.reset();
     delete m_initDialog.data();
 }
 
@@ -279,7 +230,10 @@ void GrfCommView::firstDrawing() {
     // A file without the network mark shows no icons; its document has said so.
     if (m_document.isValid()) {
         for (const int address : core::network::iconAddresses(record)) {
-            createIcon(address);
+            // A scanner added before the window was first drawn has its icon.
+            if (!iconFor(address)) {
+                createIcon(address);
+            }
         }
     }
     // The picture icons' flames do not flicker in step.
@@ -462,115 +416,6 @@ void GrfCommView::endProgrammingMode() {
         m_fileEditor->endProgrammingMode();
     }
     m_lockPending = false;
-}
-
-// ---- The tick
-
-void GrfCommView::onTick() {
-    // A notice shown during a tick runs its own event loop, where the timer
-    // goes on firing.
-    if (m_ticking) {
-        return;
-    }
-    m_ticking = true;
-    const QPointer<GrfCommView> alive(this);
-    runTick();
-    if (alive) {
-        m_ticking = false;
-    }
-}
-
-bool GrfCommView::isActiveView() const {
-    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
-        if (auto* window = qobject_cast<QMdiSubWindow*>(above)) {
-            return window->mdiArea() && window->mdiArea()->currentSubWindow() == window;
-        }
-    }
-    // A window of its own is the active one.
-    return true;
-}
-
-void GrfCommView::closeInitDialog() {
-    if (m_initDialog) {
-        m_initDialog->hide();
-        delete m_initDialog.data();
-    }
-}
-
-void GrfCommView::runTick() {
-    const QPointer<GrfCommView> alive(this);
-    if (!isActiveView()) {
-        closeInitDialog();
-        return;
-    }
-    if (!initialised() && !m_initDialog) {
-        m_initDialog = new GrfInitDialog(this);
-        m_initDialog->showCentredOn(*this);
-    }
-
-    m_tick.begin();
-    for (std::size_t p = 0; p < m_icons.size(); ++p) {
-        FlameIcon* icon = m_icons[p];
-        if (!icon->iconEnabled()) {
-            continue;
-        }
-        if (icon->poll().errorCount() >= ICON_MAX_ERRORS) {
-            m_tick.silentIcon(icon->poll().name());
-            continue;
-        }
-        const QPointer<FlameIcon> iconAlive(icon);
-        icon->pollStep();
-        // A question the step asked may have let the operator close the
-        // network; the icons are only ever removed by commands.
-        if (!alive) {
-            return;
-        }
-        if (!iconAlive || p >= m_icons.size() || m_icons[p] != icon) {
-            continue;
-        }
-        logIcon(static_cast<int>(p), *icon);
-        if (m_tick.refreshDue(static_cast<int>(p))) {
-            refreshIconConnection(*icon);
-        }
-    }
-
-    if (m_fileEditor && m_fileEditor->painted()) {
-        m_fileEditor->refreshStatus();
-    }
-    if (const auto notice = m_tick.end(m_document.network().log().running())) {
-        showNotice(*notice);
-        if (!alive) {
-            return;
-        }
-    }
-    if (initialised()) {
-        closeInitDialog();
-    }
-}
-
-void GrfCommView::logIcon(int position, FlameIcon& icon) {
-    const core::network::IconPoll& poll = icon.poll();
-    const std::string& flameText = poll.view().flameStateText();
-    const std::string reasonText = core::network::loggedReasonText(poll.status(), poll.reasonText());
-    const auto& view = poll.view();
-    const core::network::TickIconState state{flameText,
-                                             reasonText,
-                                             fileChangePending(icon),
-                                             view.previousFileLetter(),
-                                             poll.pollStepCount(),
-                                             poll.errorCount()};
-    const core::network::TickEntries entries = m_tick.polledIcon(position, state, m_document.logCommErrors());
-    if (entries.fileChange) {
-        m_document.fileChangeEntry(icon.address(), poll.name(), view.previousFileLetter(),
-                                   view.shownFileLetter());
-    }
-    if (entries.clearFileChange) {
-        takeFileChange(icon);
-    }
-    if (entries.status) {
-        m_document.statusEntry(icon.address(), poll.name(), static_cast<int>(poll.flameState()), flameText,
-                               reasonText);
-    }
 }
 
 } // namespace gui::network

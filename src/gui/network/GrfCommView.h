@@ -12,11 +12,11 @@
 // Its menus ("Add/Remove &Scanners", "&Scanner Status", "&Display Options")
 // are QMenus that are direct children of this window, which the main window
 // shows while the window is the current one.
-#include "core/network/LearnRecord.h"
 #include "core/network/NetworkTick.h"
-#include "gui/app/PasswordVerifier.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfInitDialog.h"
+#include "gui/network/NetworkFileEditor.h"
+#include "gui/network/NetworkServices.h"
 #include "gui/widgets/StripChart.h"
 
 #include <QPointer>
@@ -30,75 +30,11 @@
 
 class QTimer;
 
-namespace gui::app {
-struct ScanResults;
-}
-
 namespace gui::network {
 
 class GrfCommDoc;
-class GrfCommView;
 class NetworkEditCommands;
 class ScannerMenus;
-
-// How a network window reaches the program around it. fromApplication() takes
-// everything from the application object (an empty link when there is none);
-// tests hand in their own.
-struct NetworkServices {
-    // The icons' link to the line.
-    IconLink link;
-    // The operator's password, as it was when the window was created.
-    app::PasswordVerifier password;
-    // Find Connected Scanners, unattended and short (addresses 1 to 9), for
-    // Find Available Scanner; returns how many scanners it found.
-    std::function<int()> findScanners;
-    // What the last search found, address by address.
-    std::function<app::ScanResults&()> scanResults;
-
-    static NetworkServices fromApplication();
-};
-
-// The File Editor as its network window sees it. The File Editor's window
-// implements this, and installs a factory with GrfCommView::setFileEditorFactory
-// that makes one; the network window owns what the factory returns.
-class NetworkFileEditor {
-public:
-    virtual ~NetworkFileEditor() = default;
-    // The editor's window.
-    virtual QWidget* widget() = 0;
-    // Working hidden for the replace procedure.
-    virtual bool silent() const = 0;
-    // Programming mode (changes allowed) is on.
-    virtual bool programmingEnabled() const = 0;
-    // The window has been painted at least once.
-    virtual bool painted() const = 0;
-    // The tick's status refresh of the editor's displays.
-    virtual void refreshStatus() = 0;
-    // Timer 101: programming mode ends (the window is told through
-    // GrfCommView::lockPending() that this is the timer's doing).
-    virtual void endProgrammingMode() = 0;
-};
-
-// What Setup/Program hands a new File Editor.
-struct FileEditorSetup {
-    GrfCommView* network = nullptr;
-    // The scanner's icon: its identity page, serial number, product code and
-    // firmware text.
-    FlameIcon* icon = nullptr;
-    int address = 0;
-    QString name;
-    // The scanner's learning results, in the network record (the wizard's).
-    core::network::LearnRecord learn;
-    // The high four bits of the model code the scanner reported (-1 while the
-    // icon has not read its status), and the signal-bar bottom they give (the
-    // record's when they give none).
-    int model = -1;
-    int signalBottom = 0;
-    app::PasswordVerifier password{};
-    bool programmingEnabled = false;
-};
-
-using FileEditorFactory = std::function<std::unique_ptr<NetworkFileEditor>(const FileEditorSetup&)>;
 
 class GrfCommView : public QWidget {
     Q_OBJECT
@@ -106,7 +42,7 @@ public:
     // The view the document manager makes, with the application's services.
     explicit GrfCommView(GrfCommDoc& document, QWidget* parent = nullptr);
     GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget* parent = nullptr);
-    // The icons go first (each withdraws its message), then the File Editor.
+    // The File Editor goes first, then the icons (each withdraws its message).
     ~GrfCommView() override;
 
     GrfCommDoc& document() const { return m_document; }

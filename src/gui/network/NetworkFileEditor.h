@@ -1,0 +1,61 @@
+#pragma once
+// The hook between a network window and its File Editor: what the window needs
+// of the editor, and what Setup/Program hands a new one.
+#include "core/network/LearnRecord.h"
+#include "gui/app/PasswordVerifier.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace gui::network {
+
+class FlameIcon;
+class GrfCommView;
+
+// The File Editor as its network window sees it. The File Editor's window
+// implements this, and installs a factory with GrfCommView::setFileEditorFactory
+// that makes one; the network window owns what the factory returns.
+class NetworkFileEditor {
+public:
+    virtual ~NetworkFileEditor() = default;
+    // The editor's window.
+    virtual QWidget* widget() = 0;
+    // Working hidden for the replace procedure.
+    virtual bool silent() const = 0;
+    // Programming mode (changes allowed) is on.
+    virtual bool programmingEnabled() const = 0;
+    // The window has been painted at least once.
+    virtual bool painted() const = 0;
+    // The tick's status refresh of the editor's displays.
+    virtual void refreshStatus() = 0;
+    // Timer 101: programming mode ends (the window is told through
+    // GrfCommView::lockPending() that this is the timer's doing).
+    virtual void endProgrammingMode() = 0;
+};
+
+// What Setup/Program hands a new File Editor.
+struct FileEditorSetup {
+    GrfCommView* network = nullptr;
+    // The scanner's icon: its identity page, serial number, product code and
+    // firmware text.
+    FlameIcon* icon = nullptr;
+    int address = 0;
+    QString name;
+    // The scanner's learning results, in the network record (the wizard's).
+    core::network::LearnRecord learn;
+    // The high four bits of the model code the scanner reported (-1 while the
+    // icon has not read its status), and the signal-bar bottom they give (the
+    // record's when they give none).
+    int model = -1;
+    int signalBottom = 0;
+    app::PasswordVerifier password{};
+    bool programmingEnabled = false;
+};
+
+using FileEditorFactory = std::function<std::unique_ptr<NetworkFileEditor>(const FileEditorSetup&)>;
+
+} // namespace gui::network
