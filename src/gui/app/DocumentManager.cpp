@@ -5,7 +5,7 @@
 #include "gui/app/Prompts.h"
 #include "gui/app/SptMainFrame.h"
 
-#include <QCloseEvent>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>

@@ -232,9 +232,8 @@ bool SptCommApp::runFirstRunSetup() {
 }
 
 void SptCommApp::runAdapterSearch() {
-    AdapterSearch search(adapterLink(*this));
-    search.run();
-    d->portName = search.lastPortTried();
+    // Each port the search tries becomes the current one through openPort.
+    AdapterSearch(adapterLink(*this)).run();
 }
 
 bool SptCommApp::startSimulatedLine() {
@@ -461,7 +460,7 @@ void SptCommApp::findUsbAdapter() {
 }
 
 void SptCommApp::manuallySetPort() {
-    d->portName = ManualPortDia::run(
+    ManualPortDia::run(
         d->portName, [this] { closePort(); }, [this](const QString& devicePath) { startLink(devicePath); });
 }
 

@@ -8,7 +8,6 @@
 #include "gui/network/GrfCommDoc.h"
 #include "gui/widgets/AboutDia.h"
 
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QMdiArea>
