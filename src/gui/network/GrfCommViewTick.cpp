@@ -10,31 +10,7 @@
 
 namespace gui::network {
 
-namespace {
-
 using core::network::ICON_MAX_ERRORS;
-
-// The icon raises its file-change flag and keeps it raised; the window takes
-// each change once, remembering the letters of the change it took last (in
-// the icon's property "fileChangeTaken").
-constexpr const char* FILE_CHANGE_TAKEN = "fileChangeTaken";
-
-int fileChangeLetters(const FlameIcon& icon) {
-    const auto& view = icon.poll().view();
-    return (static_cast<unsigned char>(view.previousFileLetter()) << 8) |
-           static_cast<unsigned char>(view.shownFileLetter());
-}
-
-bool fileChangePending(const FlameIcon& icon) {
-    return icon.poll().view().fileChanged() &&
-           icon.property(FILE_CHANGE_TAKEN).toInt() != fileChangeLetters(icon);
-}
-
-void takeFileChange(FlameIcon& icon) {
-    icon.setProperty(FILE_CHANGE_TAKEN, fileChangeLetters(icon));
-}
-
-} // namespace
 
 void GrfCommView::onTick() {
     // A notice shown during a tick runs its own event loop, where the timer
@@ -123,19 +99,19 @@ void GrfCommView::logIcon(int position, FlameIcon& icon) {
     const std::string& flameText = poll.view().flameStateText();
     const std::string reasonText = core::network::loggedReasonText(poll.status(), poll.reasonText());
     const auto& view = poll.view();
-    const core::network::TickIconState state{flameText,
-                                             reasonText,
-                                             fileChangePending(icon),
-                                             view.previousFileLetter(),
-                                             poll.pollStepCount(),
-                                             poll.errorCount()};
+    const core::network::TickIconState state{.flameText = flameText,
+                                             .reasonText = reasonText,
+                                             .fileChanged = view.fileChanged(),
+                                             .previousFileLetter = view.previousFileLetter(),
+                                             .pollStepCount = poll.pollStepCount(),
+                                             .errorCount = poll.errorCount()};
     const core::network::TickEntries entries = m_tick.polledIcon(position, state, m_document.logCommErrors());
     if (entries.fileChange) {
         m_document.fileChangeEntry(icon.address(), poll.name(), view.previousFileLetter(),
                                    view.shownFileLetter());
     }
     if (entries.clearFileChange) {
-        takeFileChange(icon);
+        icon.clearFileChange();
     }
     if (entries.status) {
         m_document.statusEntry(icon.address(), poll.name(), static_cast<int>(poll.flameState()), flameText,
