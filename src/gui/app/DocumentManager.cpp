@@ -5,8 +5,8 @@
 #include "gui/app/Prompts.h"
 #include "gui/app/SptMainFrame.h"
 
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,6 +52,25 @@ bool samePath(const QString& a, const QString& b) {
 
 bool hasExtension(const QString& path, const QString& extension) {
     return path.endsWith(extension, Qt::CaseInsensitive);
+}
+
+// The registered filters name extensions as "(*.Grf)"; file names on Linux are
+// case-sensitive, so the dialog also lists the lower- and upper-case spellings.
+QString dialogFilter(const QString& filterName) {
+    const qsizetype open = filterName.lastIndexOf('(');
+    const qsizetype close = filterName.lastIndexOf(')');
+    if (open < 0 || close < open) {
+        return filterName;
+    }
+    QStringList patterns;
+    for (const QString& pattern : filterName.mid(open + 1, close - open - 1).split(' ', Qt::SkipEmptyParts)) {
+        for (const QString& spelling : {pattern, pattern.toLower(), pattern.toUpper()}) {
+            if (!patterns.contains(spelling)) {
+                patterns << spelling;
+            }
+        }
+    }
+    return filterName.left(open + 1) + patterns.join(' ') + filterName.mid(close);
 }
 
 } // namespace
@@ -180,7 +199,7 @@ Document* DocumentManager::openDocument(const QString& path) {
 Document* DocumentManager::openWithPrompt() {
     QStringList filters;
     for (const auto& type : m_types) {
-        filters << type->documentTemplate.filterName;
+        filters << dialogFilter(type->documentTemplate.filterName);
     }
     filters << "All Files (*)";
     const std::optional<QString> path = Prompts::current().openFile("Open", filters.join(";;"), QString());
@@ -203,7 +222,7 @@ bool DocumentManager::saveAs(Document& document) {
     const Entry* entry = entryOf(document);
     const Type* type = entry ? entry->type : nullptr;
     const QString proposed = document.path().isEmpty() ? document.title() : document.path();
-    const QString filter = type ? type->documentTemplate.filterName : QString("All Files (*)");
+    const QString filter = type ? dialogFilter(type->documentTemplate.filterName) : QString("All Files (*)");
     std::optional<QString> chosen = Prompts::current().saveFile("Save As", filter, proposed);
     if (!chosen) {
         return false;
