@@ -4,12 +4,11 @@
 #include "gui/app/AppSettings.h"
 #include "gui/app/DemoNetwork.h"
 #include "gui/app/DocumentManager.h"
+#include "gui/app/DontShowAgainDia.h"
 #include "gui/app/FirstRunSetup.h"
-#include "gui/app/GettingStartedDia.h"
 #include "gui/app/Intervals.h"
 #include "gui/app/LogCommDoc.h"
 #include "gui/app/ManualPortDia.h"
-#include "gui/app/NewFileNoticeDia.h"
 #include "gui/app/Notices.h"
 #include "gui/app/PasswordDia.h"
 #include "gui/app/Prompts.h"
@@ -264,9 +263,9 @@ void SptCommApp::openSimulatedNetwork() {
 }
 
 void SptCommApp::showGettingStarted() {
-    GettingStartedDia dialog(d->frame.get());
-    Prompts::current().exec(dialog);
-    if (dialog.dontShowAgain()) {
+    const std::unique_ptr<DontShowAgainDia> dialog(DontShowAgainDia::gettingStarted(d->frame.get()));
+    Prompts::current().exec(*dialog);
+    if (dialog->dontShowAgain()) {
         AppSettings::setInteger(setting::DONT_SHOW_GETTING_STARTED, 1);
         d->dontShowGettingStarted = true;
     }
@@ -433,9 +432,9 @@ void SptCommApp::fileNew() {
     if (!newNetwork("temp.grf") || d->dontShowNewFile) {
         return;
     }
-    NewFileNoticeDia notice(d->frame.get());
-    Prompts::current().exec(notice);
-    if (notice.dontShowAgain()) {
+    const std::unique_ptr<DontShowAgainDia> notice(DontShowAgainDia::newFileNotice(d->frame.get()));
+    Prompts::current().exec(*notice);
+    if (notice->dontShowAgain()) {
         AppSettings::setInteger(setting::DONT_SHOW_NEW_FILE, 1);
         d->dontShowNewFile = true;
     }
