@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds SptComm and runs every test: the plain build, then the same tests under
-# AddressSanitizer with UndefinedBehaviorSanitizer, then the engine's tests under
-# ThreadSanitizer (Qt itself is not built for it, so the GUI is left out there).
-# Usage: scripts/test.sh [preset ...]   (default: default asan tsan)
+# Builds SptComm and runs every test: all of them under AddressSanitizer with
+# UndefinedBehaviorSanitizer (which builds every program too), then the engine's
+# under ThreadSanitizer (Qt itself is not built for it, so the GUI is left out
+# there). `scripts/test.sh default` runs them on the plain optimised build.
+# Usage: scripts/test.sh [preset ...]   (default: asan tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +11,7 @@ scripts/setup.sh
 
 presets=("$@")
 if ((${#presets[@]} == 0)); then
-    presets=(default asan tsan)
+    presets=(asan tsan)
 fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
