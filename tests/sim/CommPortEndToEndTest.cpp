@@ -108,6 +108,13 @@ TEST_F(CommPortEndToEndTest, SpoiledRepliesGiveTheirOutcomes) {
 TEST_F(CommPortEndToEndTest, PasscodeChangeCompletesWithoutAReply) {
     EXPECT_EQ(exchange(commands.setBluetoothPasscode(4, {11, 22, 33}, 100)), COMM_DONE);
     EXPECT_EQ(message.bytesRead.load(), 0);
+    // No reply means the link is done as soon as the frame is written; the
+    // simulator's thread may take a moment longer to act on it.
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (bus.activePasscode(4) != sim::Passcode{11, 22, 33} &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
     EXPECT_EQ(bus.activePasscode(4), (sim::Passcode{11, 22, 33}));
 }
 
