@@ -38,26 +38,17 @@ void typeSerial(SetCommAddress& dialog, const QString& digits) {
 
 } // namespace
 
-class SetCommAddressReportsTest : public QObject {
+class SetCommAddressReportsTest : public QObject, private guitest::ScanFixture {
     Q_OBJECT
 
 private slots:
     void init() {
-        settings = std::make_unique<guitest::TemporarySettings>();
-        notices = std::make_unique<guitest::ScriptedNotices>();
-        prompts = std::make_unique<guitest::ScriptedPrompts>();
-        gui::app::intervals() = gui::app::Intervals{};
-        line = std::make_unique<guitest::ScanLine>();
+        startScanFixture();
         QVERIFY(line->ready());
         QVERIFY(line->bus.add({1, 123456, {5, 7}}));
         QVERIFY(line->bus.add({4, 712345, {6, 0}}));
     }
-    void cleanup() {
-        line.reset();
-        prompts.reset();
-        notices.reset();
-        settings.reset();
-    }
+    void cleanup() { stopScanFixture(); }
 
     void aSerialNumberNobodyHasTimesOut() {
         report("999999", "TIMEOUT ERROR - Scanner 999999 is not responding. Please try again.");
@@ -147,10 +138,6 @@ private:
         QCOMPARE(notice.buttons, NoticeButtons::Ok);
     }
 
-    std::unique_ptr<guitest::TemporarySettings> settings;
-    std::unique_ptr<guitest::ScriptedNotices> notices;
-    std::unique_ptr<guitest::ScriptedPrompts> prompts;
-    std::unique_ptr<guitest::ScanLine> line;
     bool assigned = false;
 };
 

@@ -30,25 +30,16 @@ QStringList lines(const WhosDia& dialog) {
 
 } // namespace
 
-class WhosDiaFullLineTest : public QObject {
+class WhosDiaFullLineTest : public QObject, private guitest::ScanFixture {
     Q_OBJECT
 
 private slots:
     void init() {
-        settings = std::make_unique<guitest::TemporarySettings>();
-        notices = std::make_unique<guitest::ScriptedNotices>();
-        prompts = std::make_unique<guitest::ScriptedPrompts>();
-        gui::app::intervals() = gui::app::Intervals{};
+        startScanFixture();
         gui::app::intervals().scanStep = 5;
-        line = std::make_unique<guitest::ScanLine>();
         QVERIFY(line->ready());
     }
-    void cleanup() {
-        line.reset();
-        prompts.reset();
-        notices.reset();
-        settings.reset();
-    }
+    void cleanup() { stopScanFixture(); }
 
     void aFullLineIsScannedToItsEnd() {
         for (int address = 1; address <= 127; ++address) {
@@ -91,12 +82,6 @@ private slots:
                      100000u + static_cast<uint32_t>(address));
         }
     }
-
-private:
-    std::unique_ptr<guitest::TemporarySettings> settings;
-    std::unique_ptr<guitest::ScriptedNotices> notices;
-    std::unique_ptr<guitest::ScriptedPrompts> prompts;
-    std::unique_ptr<guitest::ScanLine> line;
 };
 
 QTEST_MAIN(WhosDiaFullLineTest)

@@ -42,25 +42,16 @@ int leftAlone(QDialog& dialog) {
 
 } // namespace
 
-class WhosDiaTest : public QObject {
+class WhosDiaTest : public QObject, private guitest::ScanFixture {
     Q_OBJECT
 
 private slots:
     void init() {
-        settings = std::make_unique<guitest::TemporarySettings>();
-        notices = std::make_unique<guitest::ScriptedNotices>();
-        prompts = std::make_unique<guitest::ScriptedPrompts>();
-        gui::app::intervals() = gui::app::Intervals{};
+        startScanFixture();
         gui::app::intervals().scanStep = 10;
-        line = std::make_unique<guitest::ScanLine>();
         QVERIFY(line->ready());
     }
-    void cleanup() {
-        line.reset();
-        prompts.reset();
-        notices.reset();
-        settings.reset();
-    }
+    void cleanup() { stopScanFixture(); }
 
     void quickScanListsEachAddressAndStopEndsIt() {
         sim::Bus& bus = line->bus;
@@ -215,12 +206,6 @@ private slots:
         QCOMPARE(results.name[5], QString());
         QVERIFY(!gui::network::AppMessageSession::active());
     }
-
-private:
-    std::unique_ptr<guitest::TemporarySettings> settings;
-    std::unique_ptr<guitest::ScriptedNotices> notices;
-    std::unique_ptr<guitest::ScriptedPrompts> prompts;
-    std::unique_ptr<guitest::ScanLine> line;
 };
 
 QTEST_MAIN(WhosDiaTest)

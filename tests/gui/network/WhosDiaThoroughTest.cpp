@@ -29,25 +29,16 @@ QStringList lines(const WhosDia& dialog) {
 
 } // namespace
 
-class WhosDiaThoroughTest : public QObject {
+class WhosDiaThoroughTest : public QObject, private guitest::ScanFixture {
     Q_OBJECT
 
 private slots:
     void init() {
-        settings = std::make_unique<guitest::TemporarySettings>();
-        notices = std::make_unique<guitest::ScriptedNotices>();
-        prompts = std::make_unique<guitest::ScriptedPrompts>();
-        gui::app::intervals() = gui::app::Intervals{};
+        startScanFixture();
         gui::app::intervals().scanStep = 5;
-        line = std::make_unique<guitest::ScanLine>();
         QVERIFY(line->ready());
     }
-    void cleanup() {
-        line.reset();
-        prompts.reset();
-        notices.reset();
-        settings.reset();
-    }
+    void cleanup() { stopScanFixture(); }
 
     void aSilentAddressIsAskedFiveTimesAndACrcErrorOnce() {
         sim::Bus& bus = line->bus;
@@ -87,12 +78,6 @@ private slots:
         QCOMPARE(line->framesReceived("03 41 00 00"), 1);
         QCOMPARE(results.serial[3], 0u);
     }
-
-private:
-    std::unique_ptr<guitest::TemporarySettings> settings;
-    std::unique_ptr<guitest::ScriptedNotices> notices;
-    std::unique_ptr<guitest::ScriptedPrompts> prompts;
-    std::unique_ptr<guitest::ScanLine> line;
 };
 
 QTEST_MAIN(WhosDiaThoroughTest)

@@ -1,5 +1,7 @@
 #include "support/ScanLine.h"
 
+#include "gui/app/Intervals.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -88,6 +90,21 @@ void clickButton(const QWidget& window, const char* button) {
 bool buttonEnabled(const QWidget& window, const char* button) {
     const auto* pushButton = window.findChild<QPushButton*>(button);
     return pushButton && pushButton->isEnabled();
+}
+
+void ScanFixture::startScanFixture() {
+    settings = std::make_unique<TemporarySettings>();
+    notices = std::make_unique<ScriptedNotices>();
+    prompts = std::make_unique<ScriptedPrompts>();
+    gui::app::intervals() = gui::app::Intervals{};
+    line = std::make_unique<ScanLine>();
+}
+
+void ScanFixture::stopScanFixture() {
+    line.reset();
+    prompts.reset();
+    notices.reset();
+    settings.reset();
 }
 
 } // namespace guitest

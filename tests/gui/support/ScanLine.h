@@ -5,6 +5,9 @@
 #include "core/link/CommPort.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
+#include "support/GuiTestEnvironment.h"
+#include "support/ScriptedNotices.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +45,19 @@ private:
     QTemporaryDir m_folder;
     bool m_tracing = false;
     std::unique_ptr<core::link::CommPort> m_port;
+};
+
+// What each scanner search or address test starts from: settings of its own,
+// scripted notices and prompts, the shipped intervals, and an empty line. Kept
+// as pointers so that a test's cleanup tears them down in the right order.
+struct ScanFixture {
+    void startScanFixture();
+    void stopScanFixture();
+
+    std::unique_ptr<TemporarySettings> settings;
+    std::unique_ptr<ScriptedNotices> notices;
+    std::unique_ptr<ScriptedPrompts> prompts;
+    std::unique_ptr<ScanLine> line;
 };
 
 // A scanner name as the simulator keeps it: the text, zero-padded.
