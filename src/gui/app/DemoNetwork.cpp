@@ -28,6 +28,20 @@ constexpr sim::ScannerSetup MODEL_MIX[] = {
 // Space around icons laid out row after row.
 constexpr int GAP = 16;
 
+// The icons take the three styles in turn, so that the demonstration shows
+// each of them.
+constexpr int32_t STYLE_ROTATION[] = {core::network::ICON_BAR, core::network::ICON_PICTURE,
+                                      core::network::ICON_STRIP};
+
+// Strip icons' caption colours (0x00BBGGRR), which their lines on the strip
+// chart share: orange, sky blue, yellow-green, violet.
+constexpr uint32_t STRIP_COLOURS[] = {0x0000A5FF, 0x00EBCE87, 0x0032CD9A, 0x00EE82EE};
+
+// The strip chart shows the last minute, so the demonstration asks nothing.
+constexpr int32_t CHART_SPAN = 1;
+constexpr int32_t CHART_UNIT_SECONDS = 60;
+constexpr char CHART_UNIT_NAME[] = "Minutes";
+
 QString runtimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return !runtime.isEmpty() && QDir(runtime).exists() ? runtime : QDir::tempPath();
@@ -86,6 +100,19 @@ void DemoNetwork::addTo(core::network::NetworkRecord& record, QSize clientSize, 
             core::network::AddOutcome::Added) {
             added.push_back(setup.address);
         }
+    }
+    int strips = 0;
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        const int32_t style = STYLE_ROTATION[i % std::size(STYLE_ROTATION)];
+        record.setIconKind(added[i], style);
+        if (style == core::network::ICON_STRIP) {
+            record.setIconColour(added[i], STRIP_COLOURS[strips++ % std::size(STRIP_COLOURS)]);
+        }
+    }
+    if (strips > 0) {
+        record.setChartSpan(CHART_SPAN);
+        record.setChartUnit(CHART_UNIT_SECONDS);
+        record.setChartUnitName(CHART_UNIT_NAME);
     }
     const core::network::Arrangement arranged =
         core::network::arrangeIcons(static_cast<int>(added.size()), clientSize.width(), clientSize.height(),

@@ -257,8 +257,11 @@ void SptCommApp::openSimulatedNetwork() {
         return;
     }
     const QWidget* view = d->documents->viewOf(*network);
-    d->demo->addTo(network->record(), view ? view->size() : QSize(),
-                   network::FlameIcon::iconSize(core::network::ICON_BAR));
+    // Every style fits in the cell of the largest.
+    const QSize cell = network::FlameIcon::iconSize(core::network::ICON_BAR)
+                           .expandedTo(network::FlameIcon::iconSize(core::network::ICON_PICTURE))
+                           .expandedTo(network::FlameIcon::iconSize(core::network::ICON_STRIP));
+    d->demo->addTo(network->record(), view ? view->size() : QSize(), cell);
     network->recordEdited();
 }
 

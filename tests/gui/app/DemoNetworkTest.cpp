@@ -100,6 +100,27 @@ void DemoNetworkTest::networkHoldsTheScannersAtTheirAddresses() {
     // Every icon has a place of its own.
     QCOMPARE(places.size(), std::size_t(8));
     QVERIFY(!record.inUse(9));
+
+    // Every style is shown; each strip icon has a colour of its own for its
+    // line on the strip chart, which is set up so no dialog interrupts.
+    std::vector<int32_t> styles;
+    std::set<uint32_t> stripColours;
+    for (int address = 1; address <= 8; ++address) {
+        styles.push_back(record.iconKind(address));
+        if (record.iconKind(address) == core::network::ICON_STRIP) {
+            stripColours.insert(record.iconColour(address));
+        } else {
+            QCOMPARE(record.iconColour(address), 0u);
+        }
+    }
+    using core::network::ICON_BAR, core::network::ICON_PICTURE, core::network::ICON_STRIP;
+    QCOMPARE(styles, (std::vector<int32_t>{ICON_BAR, ICON_PICTURE, ICON_STRIP, ICON_BAR, ICON_PICTURE,
+                                           ICON_STRIP, ICON_BAR, ICON_PICTURE}));
+    QCOMPARE(stripColours.size(), std::size_t(2));
+    QVERIFY(!stripColours.count(0u));
+    QCOMPARE(record.chartSpan(), 1);
+    QCOMPARE(record.chartUnit(), 60);
+    QCOMPARE(record.chartUnitName(), std::string("Minutes"));
 }
 
 void DemoNetworkTest::scannersAreArrangedInTheWindowOrInRowsWhenTheyDoNotFit() {
