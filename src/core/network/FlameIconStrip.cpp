@@ -22,8 +22,12 @@ StripCaption stripCaption(FlameState state, const std::string& errorText) {
 void StripRecord::append(double signalDb, uint8_t flags, IconClock::time_point now) {
     StripSample sample;
     if (last_) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - *last_).count();
+        const auto interval = std::chrono::duration_cast<std::chrono::milliseconds>(now - *last_);
+        const auto ms = interval.count();
         sample.intervalMs = ms >= 0 && ms < 65536 ? static_cast<uint16_t>(ms) : 0;
+        if (ms >= 65536) {
+            longGaps_.push_back({appended_, interval});
+        }
     } else {
         first_ = now;
     }
@@ -33,8 +37,14 @@ void StripRecord::append(double signalDb, uint8_t flags, IconClock::time_point n
     sample.flags = flags;
     if (samples_.size() == STRIP_CAPACITY) {
         samples_.pop_front();
+        // The gap before the oldest sample kept no longer matters.
+        const std::uint64_t oldestKept = appended_ + 1 - STRIP_CAPACITY;
+        while (!longGaps_.empty() && longGaps_.front().endingSample <= oldestKept) {
+            longGaps_.pop_front();
+        }
     }
     samples_.push_back(sample);
+    ++appended_;
 }
 
 } // namespace core::network

@@ -4,6 +4,7 @@
 #include "core/network/FlameIconState.h"
 #include "core/network/FlameIconWatchdog.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -55,10 +56,46 @@ public:
     std::optional<IconClock::time_point> firstTime() const { return first_; }
     std::optional<IconClock::time_point> lastTime() const { return last_; }
 
+    // Calls visit(sample, time) from the newest sample back to the oldest, each
+    // with the time it was taken, until visit returns false.
+    template <typename Visit> void visitNewestFirst(Visit visit) const;
+
 private:
+    // A silence too long for a sample's 16-bit interval, and the sample (by
+    // its number since the record began) that ended it.
+    struct LongGap {
+        std::uint64_t endingSample = 0;
+        std::chrono::milliseconds length{0};
+    };
+
     std::deque<StripSample> samples_;
+    // The samples' interval field reads 0 for these; without their true
+    // lengths every sample before a communication loss would be placed too late.
+    std::deque<LongGap> longGaps_;
+    std::uint64_t appended_ = 0;
     std::optional<IconClock::time_point> first_;
     std::optional<IconClock::time_point> last_;
 };
+
+template <typename Visit> void StripRecord::visitNewestFirst(Visit visit) const {
+    if (!last_) {
+        return;
+    }
+    IconClock::time_point time = *last_;
+    auto gap = longGaps_.rbegin();
+    std::uint64_t number = appended_;
+    for (auto sample = samples_.rbegin(); sample != samples_.rend(); ++sample) {
+        --number;
+        if (!visit(*sample, time)) {
+            return;
+        }
+        if (gap != longGaps_.rend() && gap->endingSample == number) {
+            time -= gap->length;
+            ++gap;
+        } else {
+            time -= std::chrono::milliseconds(sample->intervalMs);
+        }
+    }
+}
 
 } // namespace core::network

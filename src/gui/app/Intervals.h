@@ -13,18 +13,19 @@ struct Intervals {
     // Waiting for the worker to register or remove a message.
     int registerWait = 3000;
     int removeWait = 3000;
-    int scanStep = 100;       // Find Connected Scanners: timer 556, one scan step
-    int addressReport = 1000; // Set Scanner Address: timer 557, the look at the assignment's outcome
-    int replyPoll = 5;        // how often a wait for a reply looks at its message
-    int iconConflictNotice = 100;     // scanner icon: timer 555, the address-conflict notice
-    int iconNoResponseNotice = 1000;  // scanner icon: timer 556, the failed-to-respond notice
-    int iconIdentityRead = 50;        // scanner icon: timer 558, read the identity page
-    int iconSilentRetry = 120000;     // scanner icon: timer 559, another try for a silent scanner
-    int iconWatchdogTimeOut = 1500;   // scanner icon: an exchange this long outstanding shows TOUT
-    int iconWatchdogQuestion = 5000;  // scanner icon: ... and this long asks whether to exit
-    int networkTick = 250;            // network window: timer 103, the tick that polls the icons
-    int networkSettle = 1000;         // network window: timer 301, the opened network is marked unmodified
-    int networkArrange = 1000;        // network window: timer 999, arranging after Add Scanner Icon
+    int scanStep = 100;              // Find Connected Scanners: timer 556, one scan step
+    int addressReport = 1000;        // Set Scanner Address: timer 557, the look at the assignment's outcome
+    int replyPoll = 5;               // how often a wait for a reply looks at its message
+    int iconConflictNotice = 100;    // scanner icon: timer 555, the address-conflict notice
+    int iconNoResponseNotice = 1000; // scanner icon: timer 556, the failed-to-respond notice
+    int iconIdentityRead = 50;       // scanner icon: timer 558, read the identity page
+    int iconSilentRetry = 120000;    // scanner icon: timer 559, another try for a silent scanner
+    int iconWatchdogTimeOut = 1500;  // scanner icon: an exchange this long outstanding shows TOUT
+    int iconWatchdogQuestion = 5000; // scanner icon: ... and this long asks whether to exit
+    int networkTick = 250;           // network window: timer 103, the tick that polls the icons
+    int networkSettle = 1000;        // network window: timer 301, the opened network is marked unmodified
+    int networkArrange = 1000;       // network window: timer 999, arranging after Add Scanner Icon
+    int stripChartLines = 1000;      // network window: timer 104, the strip icons' lines drawn anew
 };
 
 Intervals& intervals();

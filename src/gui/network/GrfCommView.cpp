@@ -1,6 +1,7 @@
 #include "gui/network/GrfCommView.h"
 
 #include "core/network/NetworkEditing.h"
+#include "core/network/StripChartLine.h"
 #include "gui/analysis/ConfigStripChartDia.h"
 #include "gui/app/Intervals.h"
 #include "gui/app/Prompts.h"
@@ -47,9 +48,11 @@ GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget
     };
     m_timer101 = makeTimer("timer101", true);
     m_timer103 = makeTimer("timer103", false);
+    m_timer104 = makeTimer("timer104", false);
     m_timer301 = makeTimer("timer301", true);
     connect(m_timer101, &QTimer::timeout, this, &GrfCommView::endProgrammingMode);
     connect(m_timer103, &QTimer::timeout, this, &GrfCommView::onTick);
+    connect(m_timer104, &QTimer::timeout, this, &GrfCommView::drawStripChartLines);
     // Creating the icons reports their positions, which marks the document
     // modified; a network just opened has not been changed.
     connect(m_timer301, &QTimer::timeout, this, [this] { m_document.setModified(false); });
@@ -266,6 +269,31 @@ void GrfCommView::createStripChart() {
     m_stripChart->setGeometry(rect());
     m_stripChart->lower();
     m_stripChart->show();
+    drawStripChartLines();
+    m_timer104->start(app::intervals().stripChartLines);
+}
+
+void GrfCommView::drawStripChartLines() {
+    if (!m_stripChart) {
+        return;
+    }
+    const NetworkRecord& record = m_document.record();
+    const core::network::StripChartSpan span{record.chartSpan(), record.chartUnit(),
+                                             m_stripChart->axes().yMin};
+    const auto now = core::network::IconClock::now();
+    // The first ten shown strip icons, in the order of the icons, have a line each.
+    int series = 0;
+    for (const FlameIcon* icon : m_icons) {
+        if (series == core::analysis::PLOT_SERIES_COUNT) {
+            break;
+        }
+        if (icon->poll().style() == core::network::ICON_STRIP && icon->iconEnabled()) {
+            m_stripChart->drawLine(series++,
+                                   core::network::stripChartLine(icon->poll().view().strip(), now, span),
+                                   record.iconColour(icon->address()));
+        }
+    }
+    m_stripChart->eraseLinesFrom(series);
 }
 
 void GrfCommView::resizeEvent(QResizeEvent* event) {

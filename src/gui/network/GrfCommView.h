@@ -123,6 +123,7 @@ private:
     void buildMenus();
     void firstDrawing();
     void createStripChart();
+    void drawStripChartLines();
     void connectIcon(FlameIcon& icon);
     void iconMoved(int address);
     void openScannerMenu(int address);
@@ -157,6 +158,7 @@ private:
 
     QTimer* m_timer101;
     QTimer* m_timer103;
+    QTimer* m_timer104;
     QTimer* m_timer301;
     ScannerMenus* m_menus;
     NetworkEditCommands* m_editing;

@@ -2,6 +2,9 @@
 
 namespace gui::widgets {
 
+static_assert(core::network::STRIP_LINE_POINTS <= core::analysis::PLOT_SERIES_POINTS,
+              "a strip line must fit in what the plot draws");
+
 StripChart::StripChart(int span, const QString& unitName, const QColor& background, QWidget* parent)
     : Plot(core::analysis::stripChartAxes(span, unitName.toStdString()), parent) {
     setObjectName("stripChart");
@@ -13,6 +16,25 @@ StripChart::StripChart(int span, const QString& unitName, const QColor& backgrou
 
 void StripChart::setSpan(int span, const QString& unitName) {
     setAxes(core::analysis::stripChartAxes(span, unitName.toStdString()));
+}
+
+void StripChart::drawLine(int series, const std::vector<core::network::StripLinePoint>& line,
+                          std::uint32_t colourRef) {
+    const QColor ink = inkColour();
+    const bool hidden = colourFromRef(colourRef) == backgroundColour();
+    const std::uint32_t shown = hidden ? static_cast<std::uint32_t>(ink.red()) |
+                                             static_cast<std::uint32_t>(ink.green()) << 8U |
+                                             static_cast<std::uint32_t>(ink.blue()) << 16U
+                                       : colourRef;
+    drawSeries(line, shown, series, core::analysis::PlotPen::Solid);
+}
+
+void StripChart::eraseLinesFrom(int first) {
+    for (int series = first; series < core::analysis::PLOT_SERIES_COUNT; ++series) {
+        if (!this->series().series(series).points.empty()) {
+            eraseSeries(static_cast<int>(core::analysis::PLOT_SERIES_POINTS), series);
+        }
+    }
 }
 
 } // namespace gui::widgets

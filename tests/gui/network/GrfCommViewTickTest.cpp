@@ -1,6 +1,7 @@
 // The network window's tick on the simulator's line: status entries in the
-// network log follow the communication-error rule, and nothing is polled or
-// logged while another child window is the active one.
+// network log follow the communication-error rule, nothing is polled or
+// logged while another child window is the active one, and the strip chart
+// follows the strip icons' signals.
 #include "core/link/Crc16.h"
 #include "core/protocol/CommandSet.h"
 #include "core/settings/ActiveFileBlock.h"
@@ -9,6 +10,7 @@
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/GrfCommView.h"
 #include "gui/network/GrfInitDialog.h"
+#include "gui/widgets/StripChart.h"
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
 #include "support/GuiTestEnvironment.h"
@@ -24,7 +26,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 
 using gui::network::FlameIcon;
 using gui::network::GrfCommDoc;
@@ -63,6 +67,7 @@ private slots:
     void communicationErrorsAreLoggedOnlyWhenAskedFor();
     void nothingIsPolledOrLoggedWhileAnotherWindowIsActive();
     void activeFileChangesAreLoggedOnceEach();
+    void stripChartFollowsEachStripIconsSignal();
 
 private:
     // Burner 1 at address 1 (on the line), its network saved with its log
@@ -221,6 +226,68 @@ void GrfCommViewTickTest::activeFileChangesAreLoggedOnceEach() {
     QVERIFY(guitest::waitFor([&] { return linesWith(*document, "Config File changed from A to C") == 2; }));
     QTest::qWait(200);
     QCOMPARE(linesWith(*document, "Config File changed"), 3);
+}
+
+void GrfCommViewTickTest::stripChartFollowsEachStripIconsSignal() {
+    QVERIFY(m_line->bus.add({2, 354321, {5, 6}}));
+    QVERIFY(m_line->bus.add({3, 654321, {5, 7}}));
+    // Two strip icons and a bar icon, which has no line on the chart.
+    core::network::NetworkRecord record = guitest::networkRecord({
+        {1, "Burner 1", core::network::ICON_STRIP, {10, 10}},
+        {2, "Burner 2", core::network::ICON_STRIP, {10, 60}},
+        {3, "Burner 3", core::network::ICON_BAR, {200, 10}},
+    });
+    record.setChartSpan(1);
+    record.setChartUnit(60);
+    record.setChartUnitName("Minutes");
+    record.setIconColour(2, 0x000000FF);
+    const QString file = m_folder->filePath("Strips.grf");
+    QVERIFY(guitest::writeNetwork(file, record));
+    GrfCommDoc document;
+    QVERIFY(document.load(file));
+    m_line->bus.setFlame(1, true);
+    m_line->bus.setFlame(2, true);
+
+    GrfCommView view(document, m_services.on(&m_line->port()));
+    QVERIFY(guitest::showNetwork(view));
+    QVERIFY(guitest::waitFor([&] { return view.stripChart() != nullptr; }, 2000));
+    const gui::widgets::StripChart& chart = *view.stripChart();
+    const auto line = [&](int series) -> const core::analysis::PlotSeries& {
+        return chart.series().series(series);
+    };
+    QVERIFY(guitest::waitFor([&] { return line(0).points.size() >= 3 && line(1).points.size() >= 3; }, 8000));
+
+    // Burner 1's caption is black like the background: its line is drawn in
+    // the chart's ink. Burner 2's is in its caption colour.
+    QCOMPARE(line(0).colour, 0x00FFFFFFu);
+    QCOMPARE(line(1).colour, 0x000000FFu);
+    QVERIFY(line(2).points.empty());
+
+    // The points are the icon's own samples, the newest at the right-hand end.
+    const auto sampleLevels = [&](int address) {
+        std::set<float> levels;
+        for (const core::network::StripSample& sample :
+             view.iconFor(address)->poll().view().strip().samples()) {
+            levels.insert(sample.signalDb);
+        }
+        return levels;
+    };
+    const std::set<float> levels = sampleLevels(1);
+    for (const core::analysis::PlotPoint& point : line(0).points) {
+        QVERIFY2(levels.count(point.y) == 1, qPrintable(QString::number(point.y)));
+        QVERIFY(point.x > 0.8f && point.x <= 1.0f);
+    }
+    QVERIFY(std::is_sorted(line(0).points.begin(), line(0).points.end(),
+                           [](auto a, auto b) { return a.x < b.x; }));
+
+    // Flame off: the line follows the falling signal.
+    const float flameOn = line(0).points.back().y;
+    m_line->bus.setFlame(1, false);
+    QVERIFY(guitest::waitFor([&] { return line(0).points.back().y < flameOn - 10; }, 8000));
+
+    // Its icon deleted, Burner 2 draws the first line and the second goes.
+    view.destroyIcon(view.iconFor(1));
+    QVERIFY(guitest::waitFor([&] { return line(0).colour == 0x000000FFu && line(1).points.empty(); }, 4000));
 }
 
 QTEST_MAIN(GrfCommViewTickTest)

@@ -48,6 +48,7 @@ void shortenNetworkIntervals() {
     intervals.networkTick = 20;
     intervals.networkSettle = 400;
     intervals.networkArrange = 50;
+    intervals.stripChartLines = 50;
 }
 
 bool showNetwork(gui::network::GrfCommView& view, QSize size) {

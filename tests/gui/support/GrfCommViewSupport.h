@@ -43,8 +43,9 @@ struct TestServices {
     gui::network::NetworkServices on(core::link::CommPort* port);
 };
 
-// Ticks, the settling of an opened network and the arrangement after adding,
-// short enough for tests; the icons' own timings stay.
+// Ticks, the settling of an opened network, the arrangement after adding and
+// the strip chart's redrawing, short enough for tests; the icons' own timings
+// stay.
 void shortenNetworkIntervals();
 
 // Shows the window at `size` and waits until it has drawn itself (and built
