@@ -78,6 +78,11 @@ void Plot::eraseSeries(int count, int series) {
     }
 }
 
+QColor Plot::inkColour() const {
+    constexpr int DARK_BELOW = 128;
+    return m_background.lightness() < DARK_BELOW ? Qt::white : Qt::black;
+}
+
 core::analysis::PlotArea Plot::area() const {
     return core::analysis::plotArea(width(), height(), m_roomBelow);
 }
@@ -102,7 +107,7 @@ void Plot::paintEvent(QPaintEvent*) {
 void Plot::paintFrame(QPainter& painter) const {
     const core::analysis::PlotFrame frame =
         core::analysis::layoutPlotFrame(m_axes, width(), height(), m_roomBelow);
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(QPen(inkColour(), 1));
     for (const core::analysis::PlotLine& line : frame.lines) {
         painter.drawLine(pointOf(line.from), pointOf(line.to));
     }

@@ -40,6 +40,9 @@ public:
     // Behind the texts and the whole widget; the button face at first.
     void setBackgroundColour(const QColor& colour);
     QColor backgroundColour() const { return m_background; }
+    // The axes, ticks and texts: black, or white on a dark background (a
+    // network's background is black unless the operator chose otherwise).
+    QColor inkColour() const;
 
     // A line of one pixel through the points in data units, each limited to
     // the clip box; it replaces the series' line and lies on top of the others.

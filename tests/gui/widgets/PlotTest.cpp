@@ -202,7 +202,11 @@ private slots:
         const QImage image = window.grab().toImage();
         QCOMPARE(image.pixelColor(120, 110), QColor(Qt::yellow));
         QCOMPARE(image.pixelColor(300, 60), QColor(0, 0, 128));
-        QCOMPARE(image.pixelColor(46, 150), QColor(Qt::black)); // y axis at 0.1 x 466
+        // The y axis at 0.1 x 466, in white: black would vanish on a dark
+        // network colour (the default one is black).
+        QCOMPARE(image.pixelColor(46, 150), QColor(Qt::white));
+        chart->setBackgroundColour(QColor(255, 255, 192));
+        QCOMPARE(window.grab().toImage().pixelColor(46, 150), QColor(Qt::black));
 
         chart->setSpan(10, "Seconds");
         QCOMPARE(chart->axes(), core::analysis::stripChartAxes(10, "Seconds"));
