@@ -37,10 +37,11 @@ constexpr int32_t STYLE_ROTATION[] = {core::network::ICON_BAR, core::network::IC
 // chart share: orange, sky blue, yellow-green, violet.
 constexpr uint32_t STRIP_COLOURS[] = {0x0000A5FF, 0x00EBCE87, 0x0032CD9A, 0x00EE82EE};
 
-// The strip chart shows the last minute, so the demonstration asks nothing.
-constexpr int32_t CHART_SPAN = 1;
-constexpr int32_t CHART_UNIT_SECONDS = 60;
-constexpr char CHART_UNIT_NAME[] = "Minutes";
+// The strip chart shows the last minute, counted in seconds so that its
+// scale reads 0 to 60, and the demonstration asks nothing.
+constexpr int32_t CHART_SPAN = 60;
+constexpr int32_t CHART_UNIT_SECONDS = 1;
+constexpr char CHART_UNIT_NAME[] = "Seconds";
 
 QString runtimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");

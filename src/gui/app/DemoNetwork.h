@@ -39,7 +39,7 @@ public:
 
     // Puts the scanners into a network record at their addresses, named
     // "Burner 1" and on, as bar, picture and strip icons in turn (the strip
-    // chart set to one minute), placed as Arrange Icons would place icons of
+    // chart set to sixty seconds), placed as Arrange Icons would place icons of
     // `iconSize` in a window of `clientSize`; row after row when they do not
     // all fit.
     void addTo(core::network::NetworkRecord& record, QSize clientSize, QSize iconSize) const;

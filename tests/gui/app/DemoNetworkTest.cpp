@@ -118,9 +118,9 @@ void DemoNetworkTest::networkHoldsTheScannersAtTheirAddresses() {
                                            ICON_STRIP, ICON_BAR, ICON_PICTURE}));
     QCOMPARE(stripColours.size(), std::size_t(2));
     QVERIFY(!stripColours.count(0u));
-    QCOMPARE(record.chartSpan(), 1);
-    QCOMPARE(record.chartUnit(), 60);
-    QCOMPARE(record.chartUnitName(), std::string("Minutes"));
+    QCOMPARE(record.chartSpan(), 60);
+    QCOMPARE(record.chartUnit(), 1);
+    QCOMPARE(record.chartUnitName(), std::string("Seconds"));
 }
 
 void DemoNetworkTest::scannersAreArrangedInTheWindowOrInRowsWhenTheyDoNotFit() {
