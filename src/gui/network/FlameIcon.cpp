@@ -136,6 +136,7 @@ FlameIcon::~FlameIcon() {
 void FlameIcon::registerMessage() {
     if (m_link.registerMessage) {
         m_link.registerMessage(*m_message);
+        m_registered = true;
     }
     wakeWorker();
 }
@@ -156,6 +157,11 @@ void FlameIcon::pollStep() {
     }
     const QPointer<FlameIcon> alive(this);
     StepGuard guard(m_stepping);
+    // Closing a port frees every registration; the request still waiting goes
+    // out on the port opened after it.
+    if (m_registered && m_message->queued.load(std::memory_order_acquire) == 0) {
+        registerMessage();
+    }
     const auto evaluation = m_poll.evaluate(*m_message, IconClock::now());
     startTimers(evaluation.timers);
     if (evaluation.identityRead) {

@@ -65,7 +65,8 @@ public:
     const core::link::CommMessage& message() const { return *m_message; }
 
     // One poll step: evaluate the last exchange, redraw, feed or close the
-    // data windows, start the next request.
+    // data windows, start the next request. When the program has opened its
+    // port anew, the message is first registered on the new port.
     void pollStep();
 
     // Polled and shown, or neither (the network window decides both).
@@ -151,6 +152,9 @@ private:
     std::unique_ptr<core::link::CommMessage> m_message;
     bool m_enabled = true;
     bool m_stepping = false;
+    // The message was handed to the link once: from then on a message the
+    // link does not hold has been let go by a port that closed.
+    bool m_registered = false;
     uint32_t m_colourRef = 0;
     QString m_modelTitle = QStringLiteral("S/N");
 

@@ -83,6 +83,22 @@ private slots:
         QVERIFY(stepUntil(icon, [&] { return icon.poll().flameState() == FlameState::On; }));
     }
 
+    void iconCarriesOnWhenThePortIsOpenedAnew() {
+        FlameIcon icon(setupFor(1, core::network::ICON_BAR), line->currentLink());
+        QVERIFY(stepUntil(icon, [&] { return icon.poll().statusKnown(); }));
+        QVERIFY(icon.message().queued.load() != 0);
+
+        // The old port let go of the message as it closed; the new one knows
+        // nothing of it until the icon's next step.
+        QVERIFY(line->reopen());
+        QCOMPARE(icon.message().queued.load(), 0);
+        line->bus.setFlame(1, false);
+        QVERIFY(stepUntil(icon, [&] { return icon.poll().flameState() == FlameState::Off; }));
+        QVERIFY(icon.message().queued.load() != 0);
+        QCOMPARE(line->port().queue().count(), 1);
+        QCOMPARE(icon.poll().errorCount(), 0);
+    }
+
     void criticalFaultShowsFaultAndItsPicture() {
         FlameIcon icon(setupFor(1, core::network::ICON_PICTURE), line->link());
         QVERIFY(stepUntil(icon, [&] { return icon.poll().flameState() == FlameState::On; }));

@@ -9,13 +9,35 @@ namespace guitest {
 FlameIconLine::FlameIconLine() {
     bus.add({1, 123456, {5, 7}});
     bus.add({4, 712345, {6, 0}});
-    const QString path = m_folder.filePath(QStringLiteral("line"));
-    if (!server.start(path.toStdString())) {
-        return;
+    if (server.start(m_folder.filePath(QStringLiteral("line")).toStdString())) {
+        open();
     }
+}
+
+bool FlameIconLine::open() {
     core::link::CommSettings settings;
-    settings.portName = path.toStdString();
+    settings.portName = m_folder.filePath(QStringLiteral("line")).toStdString();
     m_port = std::make_unique<core::link::CommPort>(settings);
+    return ready();
+}
+
+bool FlameIconLine::reopen() {
+    if (m_port && !m_port->Close()) {
+        return false;
+    }
+    m_port.reset();
+    return open();
+}
+
+gui::network::IconLink FlameIconLine::currentLink() {
+    gui::network::IconLink link;
+    link.registerMessage = [this](core::link::CommMessage& message) {
+        if (m_port) {
+            m_port->Register(message, false);
+        }
+    };
+    link.port = [this] { return m_port.get(); };
+    return link;
 }
 
 FlameIconLine::~FlameIconLine() {

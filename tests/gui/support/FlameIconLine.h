@@ -25,11 +25,18 @@ public:
     bool ready() const;
     core::link::CommPort& port() { return *m_port; }
     gui::network::IconLink link() { return gui::network::IconLink::forPort(*m_port); }
+    // A link to whichever port is open now, as the program's link is.
+    gui::network::IconLink currentLink();
+    // Closes the port and opens a new one on the same line, as the program
+    // does when the operator chooses a port again.
+    bool reopen();
 
     sim::Bus bus;
     sim::PtyServer server{bus};
 
 private:
+    bool open();
+
     QTemporaryDir m_folder;
     std::unique_ptr<core::link::CommPort> m_port;
 };
