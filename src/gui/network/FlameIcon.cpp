@@ -137,6 +137,7 @@ void FlameIcon::registerMessage() {
     if (m_link.registerMessage) {
         m_link.registerMessage(*m_message);
         m_registered = true;
+        m_refusedAsDuplicate = m_message->duplicate.load(std::memory_order_acquire) != 0;
     }
     wakeWorker();
 }
@@ -158,8 +159,9 @@ void FlameIcon::pollStep() {
     const QPointer<FlameIcon> alive(this);
     StepGuard guard(m_stepping);
     // Closing a port frees every registration; the request still waiting goes
-    // out on the port opened after it.
-    if (m_registered && m_message->queued.load(std::memory_order_acquire) == 0) {
+    // out on the port opened after it. A message refused because another icon
+    // has the address stays refused: its notice is given once.
+    if (m_registered && !m_refusedAsDuplicate && m_message->queued.load(std::memory_order_acquire) == 0) {
         registerMessage();
     }
     const auto evaluation = m_poll.evaluate(*m_message, IconClock::now());

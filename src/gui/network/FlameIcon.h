@@ -155,6 +155,7 @@ private:
     // The message was handed to the link once: from then on a message the
     // link does not hold has been let go by a port that closed.
     bool m_registered = false;
+    bool m_refusedAsDuplicate = false;
     uint32_t m_colourRef = 0;
     QString m_modelTitle = QStringLiteral("S/N");
 
