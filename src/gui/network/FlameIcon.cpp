@@ -74,6 +74,9 @@ FlameIcon::FlameIcon(const core::network::IconSetup& setup, IconLink link, QWidg
     : QWidget(parent), m_poll(setup), m_link(std::move(link)), m_message(std::make_unique<CommMessage>()) {
     setObjectName(QStringLiteral("FlameIcon%1").arg(setup.address));
     setFixedSize(iconSize(m_poll.style()) * scale());
+    // Every pixel is painted: nothing beneath (the window, its strip chart)
+    // need be drawn first when an icon changes.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QString::fromStdString(m_poll.view().title()));
     m_poll.prepareMessage(*m_message);
 

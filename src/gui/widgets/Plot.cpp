@@ -67,15 +67,30 @@ void Plot::setBackgroundColour(const QColor& colour) {
 
 void Plot::drawSeries(std::span<const core::analysis::PlotPoint> points, std::uint32_t colourRef, int series,
                       core::analysis::PlotPen pen) {
+    const QRect before = seriesBounds(series);
     if (m_series.draw(series, points, colourRef, pen)) {
-        update();
+        update(before.united(seriesBounds(series)));
     }
 }
 
 void Plot::eraseSeries(int count, int series) {
+    const QRect before = seriesBounds(series);
     if (m_series.erase(series, count)) {
-        update();
+        update(before);
     }
+}
+
+QRect Plot::seriesBounds(int series) const {
+    if (series < 0 || series >= core::analysis::PLOT_SERIES_COUNT) {
+        return {};
+    }
+    const core::analysis::PlotScale scale(area(), m_axes);
+    QRect bounds;
+    for (const core::analysis::PlotPoint& point : m_series.series(series).points) {
+        bounds |= QRect(pointOf(scale.toDevice(point)), QSize(1, 1));
+    }
+    // The pen's width, and the ends of dashes, reach a pixel beyond the points.
+    return bounds.isNull() ? bounds : bounds.adjusted(-2, -2, 2, 2);
 }
 
 QColor Plot::inkColour() const {

@@ -76,6 +76,10 @@ protected:
 private:
     void paintFrame(QPainter& painter) const;
     void paintSeries(QPainter& painter) const;
+    // Where a series' line lies on the widget: only that much is repainted
+    // when the line changes, so that a plot under other windows (the strip
+    // chart under the icons) does not make them all repaint.
+    QRect seriesBounds(int series) const;
 
     core::analysis::PlotAxes m_axes;
     core::analysis::PlotSeriesStore m_series;
