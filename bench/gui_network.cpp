@@ -4,11 +4,12 @@
 // from serving events, and how often each scanner icon gets new data, against
 // what the line allows. It prints figures; it asserts nothing.
 //
-// Usage: gui_network [--scanners N] [--warm-up SECONDS] [--heartbeat MS] [SECONDS]
+// Usage: gui_network [--scanners N] [--warm-up SECONDS] [--heartbeat MS] [--probe SECONDS] [SECONDS]
 //   SECONDS      measured span (default 60)
 //   --scanners   simulated scanners, 1 to 32 (default 32)
 //   --warm-up    unmeasured seconds after every icon exists (default 5)
 //   --heartbeat  interval of the lateness heartbeat in ms, 0 for none (default 5)
+//   --probe      seconds of the machine's own stalls measured first, 0 for none (default 5)
 //
 // The program's settings go to a temporary folder of this run; without a
 // display the offscreen platform is used.
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -71,6 +73,7 @@ struct Arguments {
     int scanners = gui::app::StartOptions::MAX_SIMULATED_SCANNERS;
     int warmUpSeconds = 5;
     int heartbeatMs = 5;
+    int probeSeconds = 5;
 };
 
 std::optional<Arguments> parseArguments(int argc, char** argv) {
@@ -84,6 +87,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             arguments.warmUpSeconds = std::atoi(argv[++i]);
         } else if (word == "--heartbeat" && hasValue) {
             arguments.heartbeatMs = std::atoi(argv[++i]);
+        } else if (word == "--probe" && hasValue) {
+            arguments.probeSeconds = std::atoi(argv[++i]);
         } else if (!word.empty() && word[0] != '-') {
             arguments.seconds = std::atoi(word.c_str());
         } else {
@@ -92,7 +97,7 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     }
     if (arguments.seconds < 1 || arguments.scanners < 1 ||
         arguments.scanners > gui::app::StartOptions::MAX_SIMULATED_SCANNERS || arguments.warmUpSeconds < 0 ||
-        arguments.heartbeatMs < 0) {
+        arguments.heartbeatMs < 0 || arguments.probeSeconds < 0) {
         return std::nullopt;
     }
     return arguments;
@@ -157,6 +162,39 @@ double percentile(std::vector<double> values, double fraction) {
 long countOver(const std::vector<double>& values, double limit) {
     return static_cast<long>(
         std::count_if(values.begin(), values.end(), [limit](double v) { return v > limit; }));
+}
+
+// The machine's own stalls. One small fixed piece of work, repeated, takes the
+// same time on an idle machine; on a virtual machine whose host takes the CPU
+// away now and then, some repetitions take far longer, and the time away is
+// counted as this thread's running time. Event-loop blocks no longer than the
+// worst of these cannot be told from the machine's.
+struct MachineStalls {
+    double typicalMs = 0;
+    double worstMs = 0;
+    long overTargetOfBlocks = 0;
+    long repetitions = 0;
+};
+
+MachineStalls probeMachine(int seconds) {
+    std::vector<double> times;
+    volatile double sink = 0;
+    const auto start = steady_clock::now();
+    while (millisecondsSince(start) < seconds * 1000.0) {
+        const double before = threadCpuMs();
+        double sum = 0;
+        for (int i = 0; i < 20000; ++i) {
+            sum += std::sqrt(static_cast<double>(i));
+        }
+        sink = sum;
+        times.push_back(threadCpuMs() - before);
+    }
+    static_cast<void>(sink);
+    if (times.empty()) {
+        return {};
+    }
+    return {percentile(times, 0.5), *std::max_element(times.begin(), times.end()),
+            countOver(times, TARGET_BLOCK_MS), static_cast<long>(times.size())};
 }
 
 // What one exchange occupies the line for by the link's own timing: the
@@ -267,6 +305,7 @@ public:
         }
         if (!m_spanStart) {
             m_spanStart = steady_clock::now();
+            m_spanCpuStartMs = threadCpuMs();
             m_opener = {receiver->metaObject()->className(), receiver->objectName(), event->type()};
         }
         ++m_depth;
@@ -285,21 +324,29 @@ public:
     void record(bool on) { m_recording = on; }
     const std::vector<double>& spansMs() const { return m_spansMs; }
     double longestMs() const { return m_longestMs; }
+    // How much of the longest span this thread spent running: little means the
+    // system, not the program, held it up.
+    double longestCpuMs() const { return m_longestCpuMs; }
+    // The span in which this thread ran longest: the program's own worst block.
+    double mostCpuMs() const { return m_mostCpuMs; }
     // The event that began the longest span: the receiver's class and name.
-    QString longestOpener() const {
-        return QString("%1 \"%2\", event type %3")
-            .arg(m_longestOpener.className, m_longestOpener.objectName)
-            .arg(static_cast<int>(m_longestOpener.type));
-    }
+    QString longestOpener() const { return describe(m_longestOpener); }
+    QString mostCpuOpener() const { return describe(m_mostCpuOpener); }
 
 private:
     void endSpan() {
         if (m_spanStart) {
             if (m_recording) {
                 const double span = millisecondsSince(*m_spanStart);
+                const double cpu = threadCpuMs() - m_spanCpuStartMs;
                 if (span > m_longestMs) {
                     m_longestMs = span;
+                    m_longestCpuMs = cpu;
                     m_longestOpener = m_opener;
+                }
+                if (cpu > m_mostCpuMs) {
+                    m_mostCpuMs = cpu;
+                    m_mostCpuOpener = m_opener;
                 }
                 m_spansMs.push_back(span);
             }
@@ -313,11 +360,21 @@ private:
         QEvent::Type type = QEvent::None;
     };
 
+    static QString describe(const Opener& opener) {
+        return QString("%1 \"%2\", event type %3")
+            .arg(opener.className, opener.objectName)
+            .arg(static_cast<int>(opener.type));
+    }
+
     int m_depth = 0;
     std::optional<steady_clock::time_point> m_spanStart;
     Opener m_opener;
+    double m_spanCpuStartMs = 0;
     double m_longestMs = 0;
+    double m_longestCpuMs = 0;
     Opener m_longestOpener;
+    double m_mostCpuMs = 0;
+    Opener m_mostCpuOpener;
     std::vector<double> m_spansMs;
     bool m_recording = false;
     ExchangeCounter* m_exchanges = nullptr;
@@ -465,6 +522,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
+    const MachineStalls stalls = probeMachine(arguments->probeSeconds);
     TimedApplication application(argc, argv);
     QApplication::setOrganizationName("Talvo");
     QApplication::setApplicationName("SptComm");
@@ -573,11 +631,24 @@ int main(int argc, char** argv) {
                     verdict(residentKb / 1024.0 < TARGET_RESIDENT_MB));
         std::printf("resident memory peak           %.1f MB  (target under %.0f MB: %s)\n", peakKb / 1024.0,
                     TARGET_RESIDENT_MB, verdict(peakKb / 1024.0 < TARGET_RESIDENT_MB));
+        if (stalls.repetitions > 0) {
+            std::printf(
+                "\nthis machine's own stalls (%d s before the run, %ld repetitions of one piece of work)\n",
+                arguments->probeSeconds, stalls.repetitions);
+            std::printf("  typical / worst              %.3f / %.1f ms; %ld over %.0f ms\n", stalls.typicalMs,
+                        stalls.worstMs, stalls.overTargetOfBlocks, TARGET_BLOCK_MS);
+        }
         std::printf("\nevent loop busy without waiting (%zu spans)\n", application.spansMs().size());
         std::printf("  longest                      %.1f ms  (target under %.0f ms: %s), begun by %s\n",
                     application.longestMs(), TARGET_BLOCK_MS,
                     verdict(application.longestMs() < TARGET_BLOCK_MS),
                     qPrintable(application.longestOpener()));
+        std::printf("                               this thread ran %.1f ms of it\n",
+                    application.longestCpuMs());
+        std::printf("  most running in one span     %.1f ms  (target under %.0f ms: %s), begun by %s\n",
+                    application.mostCpuMs(), TARGET_BLOCK_MS,
+                    verdict(application.mostCpuMs() < TARGET_BLOCK_MS),
+                    qPrintable(application.mostCpuOpener()));
         std::printf("  99th percentile              %.2f ms; %ld spans over %.0f ms\n",
                     percentile(application.spansMs(), 0.99),
                     countOver(application.spansMs(), TARGET_BLOCK_MS), TARGET_BLOCK_MS);
