@@ -17,6 +17,7 @@
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
 #include "core/link/CommSettings.h"
+#include "core/link/ExchangeTiming.h"
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/RequestFrame.h"
 #include "gui/app/Intervals.h"
@@ -55,14 +56,6 @@ namespace {
 constexpr double TARGET_CPU_PERCENT = 5;
 constexpr double TARGET_RESIDENT_MB = 150;
 constexpr double TARGET_BLOCK_MS = 50;
-
-// What the link worker spends around every exchange, besides the bytes
-// themselves: the direction switch before and after sending and before
-// reading, and the pause after the exchange.
-constexpr double DIRECTION_SWITCH_MS = 2;
-constexpr double AFTER_EXCHANGE_MS = 10;
-// One byte on the wire: start bit, 8 data bits, stop bit.
-constexpr double BITS_PER_BYTE = 10;
 
 // How long to wait for the network window to build its icons.
 constexpr int ICONS_BUILT_LIMIT_MS = 30000;
@@ -197,13 +190,9 @@ MachineStalls probeMachine(int seconds) {
             countOver(times, TARGET_BLOCK_MS), static_cast<long>(times.size())};
 }
 
-// What one exchange occupies the line for by the link's own timing: the
-// direction switches around sending and before reading, the bytes both ways,
-// and the pause after the exchange.
+// What one exchange occupies the line for by the link's own timing.
 double exchangeLineMs(int requestLength, int replyLength) {
-    const double byteMs = BITS_PER_BYTE / core::link::CommSettings{}.baudRate * 1000;
-    return DIRECTION_SWITCH_MS + requestLength * byteMs + DIRECTION_SWITCH_MS + DIRECTION_SWITCH_MS +
-           replyLength * byteMs + AFTER_EXCHANGE_MS;
+    return core::link::exchangeLineMs(requestLength, replyLength, core::link::CommSettings{}.baudRate);
 }
 
 // The status read, which an icon repeats while no data window asks for more,

@@ -6,6 +6,8 @@
 // Usage: link_throughput [SECONDS]   (default 30)
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
+#include "core/link/CommSettings.h"
+#include "core/link/ExchangeTiming.h"
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/RequestFrame.h"
 
@@ -30,8 +32,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int SCANNERS = 32;
-constexpr double BAUD = 19200;
-constexpr double BITS_PER_BYTE = 10;
 
 // CPU time of every thread of this process but the calling one, in seconds:
 // the link worker, as it is the only other thread. schedstat counts in
@@ -164,8 +164,7 @@ int main(int argc, char** argv) {
 
     const int requestBytes = messages[0]->requestLength;
     const int replyBytes = messages[0]->replyLength;
-    const double byteMs = BITS_PER_BYTE / BAUD * 1000;
-    const double exchangeMs = 2 + requestBytes * byteMs + 2 + 2 + replyBytes * byteMs + 10;
+    const double exchangeMs = exchangeLineMs(requestBytes, replyBytes, CommSettings{}.baudRate);
     const double allowed = 1000 / exchangeMs;
     const double achieved = exchanges / elapsed;
 

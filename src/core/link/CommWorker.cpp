@@ -1,6 +1,7 @@
 #include "core/link/CommWorker.h"
 
 #include "core/link/Crc16.h"
+#include "core/link/ExchangeTiming.h"
 #include "core/link/TransmitSpacing.h"
 
 #include <algorithm>
@@ -15,9 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = CommWorker::Clock;
 
-// The RS-485 driver needs time to switch direction on both sides of a frame.
-constexpr auto DIRECTION_SWITCH = 2ms;
-constexpr auto AFTER_EXCHANGE = 10ms;
 constexpr auto READ_TOTAL_CONSTANT = 1000ms;
 constexpr auto WRITE_TOTAL_CONSTANT = 10ms;
 constexpr auto PER_BYTE = 1ms;
