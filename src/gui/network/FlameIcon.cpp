@@ -5,6 +5,7 @@
 #include "gui/app/Intervals.h"
 #include "gui/app/Notices.h"
 #include "gui/network/FlameIconPainter.h"
+#include "gui/widgets/ColourRef.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -534,9 +535,7 @@ void FlameIcon::paintEvent(QPaintEvent*) {
     FlameIconLook look;
     look.caption = windowTitle();
     look.modelTitle = m_modelTitle;
-    look.stripColour =
-        QColor(static_cast<int>(m_colourRef & 0xFF), static_cast<int>((m_colourRef >> 8) & 0xFF),
-               static_cast<int>((m_colourRef >> 16) & 0xFF));
+    look.stripColour = widgets::colourFromRef(m_colourRef);
     look.temperatureBlinkOn = m_temperatureBlinkPhase;
     look.faultBlinkOn = m_faultBlinkPhase;
     look.scale = scale();

@@ -27,11 +27,6 @@ FileEditorFactory& fileEditorFactory() {
     return factory;
 }
 
-QColor fromColourRef(uint32_t colour) {
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
-}
-
 } // namespace
 
 GrfCommView::GrfCommView(GrfCommDoc& document, QWidget* parent)
@@ -194,13 +189,13 @@ void GrfCommView::select(FlameIcon& icon) {
 // ---- Drawing
 
 QColor GrfCommView::backgroundColour() const {
-    return fromColourRef(m_background);
+    return widgets::colourFromRef(m_background);
 }
 
 void GrfCommView::setBackgroundColour(uint32_t colourRef) {
     m_background = colourRef;
     if (m_stripChart) {
-        m_stripChart->setBackgroundColour(fromColourRef(colourRef));
+        m_stripChart->setBackgroundColour(widgets::colourFromRef(colourRef));
     }
     update();
 }

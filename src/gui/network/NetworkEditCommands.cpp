@@ -10,6 +10,7 @@
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/GrfCommView.h"
 #include "gui/network/ScannerListDia.h"
+#include "gui/widgets/ColourRef.h"
 
 #include <QAction>
 #include <QTimer>
@@ -33,11 +34,6 @@ std::string recordText(const QString& text) {
     }
     bytes.resize(length);
     return bytes;
-}
-
-uint32_t colourRef(const QColor& colour) {
-    return static_cast<uint32_t>(colour.red()) | (static_cast<uint32_t>(colour.green()) << 8) |
-           (static_cast<uint32_t>(colour.blue()) << 16);
 }
 
 QList<std::pair<QString, QVariant>> scannerLines(const NetworkRecord& record) {
@@ -205,7 +201,7 @@ void NetworkEditCommands::backgroundColor() {
     if (!chosen) {
         return;
     }
-    const uint32_t colour = colourRef(*chosen);
+    const uint32_t colour = widgets::colourRefOf(*chosen);
     m_view.setBackgroundColour(colour);
     m_view.document().record().setBackgroundColour(colour);
     m_view.document().recordEdited();

@@ -31,11 +31,6 @@ QPoint pointOf(core::analysis::DevicePoint point) {
 
 } // namespace
 
-QColor colourFromRef(std::uint32_t colourRef) {
-    return QColor(static_cast<int>(colourRef & 0xFFU), static_cast<int>((colourRef >> 8U) & 0xFFU),
-                  static_cast<int>((colourRef >> 16U) & 0xFFU));
-}
-
 Plot::Plot(const core::analysis::PlotAxes& axes, QWidget* parent)
     : QWidget(parent), m_axes(axes), m_background(palette().color(QPalette::Button)) {
     QFont font = this->font();

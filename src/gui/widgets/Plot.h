@@ -7,6 +7,7 @@
 #include "core/analysis/PlotAxes.h"
 #include "core/analysis/PlotScale.h"
 #include "core/analysis/PlotSeriesStore.h"
+#include "gui/widgets/ColourRef.h"
 
 #include <QColor>
 #include <QWidget>
@@ -18,9 +19,6 @@
 #include <vector>
 
 namespace gui::widgets {
-
-// Colours of the plot's callers are written 0x00BBGGRR.
-QColor colourFromRef(std::uint32_t colourRef);
 
 class Plot : public QWidget {
     Q_OBJECT

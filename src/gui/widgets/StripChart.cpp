@@ -20,13 +20,8 @@ void StripChart::setSpan(int span, const QString& unitName) {
 
 void StripChart::drawLine(int series, const std::vector<core::network::StripLinePoint>& line,
                           std::uint32_t colourRef) {
-    const QColor ink = inkColour();
     const bool hidden = colourFromRef(colourRef) == backgroundColour();
-    const std::uint32_t shown = hidden ? static_cast<std::uint32_t>(ink.red()) |
-                                             static_cast<std::uint32_t>(ink.green()) << 8U |
-                                             static_cast<std::uint32_t>(ink.blue()) << 16U
-                                       : colourRef;
-    drawSeries(line, shown, series, core::analysis::PlotPen::Solid);
+    drawSeries(line, hidden ? colourRefOf(inkColour()) : colourRef, series, core::analysis::PlotPen::Solid);
 }
 
 void StripChart::eraseLinesFrom(int first) {
