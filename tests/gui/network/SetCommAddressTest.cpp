@@ -4,23 +4,14 @@
 // the OK question and the address control.
 #include "gui/network/SetCommAddress.h"
 
-#include "gui/app/Intervals.h"
-#include "gui/network/AppMessageSession.h"
 #include "support/AppTestSupport.h"
-#include "support/GuiTestEnvironment.h"
 #include "support/ScanLine.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
-#include <memory>
-
-using gui::app::Notice;
 using gui::app::NoticeAnswer;
 using gui::app::NoticeButtons;
 using gui::app::NoticeIcon;
@@ -30,39 +21,23 @@ using guitest::clickButton;
 
 namespace {
 
-const QString CAPTION = "Address Notice";
-const QString CONFIRM = "Do you want to set the address of the scanner serial number you selected?";
-
-QLineEdit& serialField(SetCommAddress& dialog) {
-    return *dialog.findChild<QLineEdit*>("serialNumber");
-}
-
 QSpinBox& addressControl(SetCommAddress& dialog) {
     return *dialog.findChild<QSpinBox*>("address");
 }
 
-void typeSerial(SetCommAddress& dialog, const QString& digits) {
-    QTest::keyClicks(&serialField(dialog), digits);
-}
-
 } // namespace
 
-class SetCommAddressTest : public QObject, private guitest::ScanFixture {
+class SetCommAddressTest : public QObject, private guitest::AddressFixture {
     Q_OBJECT
 
 private slots:
-    void init() {
-        startScanFixture();
-        QVERIFY(line->ready());
-        QVERIFY(line->bus.add({1, 123456, {5, 7}}));
-        QVERIFY(line->bus.add({4, 712345, {6, 0}}));
-    }
+    void init() { startAddressFixture(); }
     void cleanup() { stopScanFixture(); }
 
     void fiveDigitsAreRefusedAndNothingIsSent() {
         notices->answers = {NoticeAnswer::Ok, NoticeAnswer::No};
         bool opening = false;
-        run([&](SetCommAddress& dialog) {
+        runAddressWindow([&](SetCommAddress& dialog) {
             opening = dialog.windowTitle() == "Set Scanner Address" && addressControl(dialog).value() == 1 &&
                       serialField(dialog).text().isEmpty() && !serialField(dialog).isModified() &&
                       line->port().queue().priorityFlag();
@@ -84,7 +59,7 @@ private slots:
     void theScannerWithTheSerialNumberTakesTheAddress() {
         notices->answers = {NoticeAnswer::Ok};
         bool sendingShown = false, markCleared = false;
-        run([&](SetCommAddress& dialog) {
+        runAddressWindow([&](SetCommAddress& dialog) {
             addressControl(dialog).setValue(5);
             typeSerial(dialog, "123456");
             clickButton(dialog, "setAddress");
@@ -113,7 +88,7 @@ private slots:
     void okWithATypedSerialNumberAsksAndSetsTheAddress() {
         notices->answers = {NoticeAnswer::Yes, NoticeAnswer::Ok};
         bool stillOpen = false;
-        run([&](SetCommAddress& dialog) {
+        runAddressWindow([&](SetCommAddress& dialog) {
             addressControl(dialog).setValue(9);
             typeSerial(dialog, "712345");
             clickButton(dialog, "okButton");
@@ -130,7 +105,7 @@ private slots:
 
     void movingTheAddressEmptiesTheSerialNumber() {
         bool emptied = false;
-        run([&](SetCommAddress& dialog) {
+        runAddressWindow([&](SetCommAddress& dialog) {
             typeSerial(dialog, "7123");
             addressControl(dialog).stepUp();
             emptied = serialField(dialog).text().isEmpty() && !serialField(dialog).isModified() &&
@@ -140,36 +115,6 @@ private slots:
         QVERIFY(emptied);
         QVERIFY(notices->shown.empty());
     }
-
-private:
-    // Opens the window through the application's set-up, lets `operate` use
-    // it, and keeps the assigned flag.
-    void run(const std::function<void(SetCommAddress&)>& operate) {
-        prompts->dialogs.push_back([&](QDialog& shown) {
-            auto& dialog = dynamic_cast<SetCommAddress&>(shown);
-            dialog.show();
-            operate(dialog);
-            guitest::waitFor([&] { return !dialog.isVisible(); });
-            return dialog.result();
-        });
-        assigned = gui::network::runSetScannerAddress(line->port());
-        QCOMPARE(prompts->dialogNames, QStringList{"SetCommAddress"});
-        QVERIFY(!gui::network::AppMessageSession::active());
-        QCOMPARE(notices->unanswered, 0);
-    }
-
-    void waitForReport(SetCommAddress& dialog) {
-        guitest::waitFor([&] { return !dialog.sending(); });
-    }
-
-    static void checkNotice(const Notice& notice, const QString& text, NoticeIcon icon = NoticeIcon::None) {
-        QCOMPARE(notice.caption, CAPTION);
-        QCOMPARE(notice.text, text);
-        QCOMPARE(notice.icon, icon);
-        QCOMPARE(notice.buttons, NoticeButtons::Ok);
-    }
-
-    bool assigned = false;
 };
 
 QTEST_MAIN(SetCommAddressTest)

@@ -3,42 +3,22 @@
 // scan runs to its end and the window is ready for the next one.
 #include "gui/network/WhosDia.h"
 
-#include "gui/app/Intervals.h"
 #include "gui/app/SptCommApp.h"
 #include "support/AppTestSupport.h"
-#include "support/GuiTestEnvironment.h"
 #include "support/ScanLine.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
-
 using gui::network::WhosDia;
-using guitest::buttonEnabled;
-using guitest::clickButton;
 using guitest::fieldText;
 
-namespace {
-
-QStringList lines(const WhosDia& dialog) {
-    return guitest::listLines(dialog, "resultList");
-}
-
-} // namespace
-
-class WhosDiaFullLineTest : public QObject, private guitest::ScanFixture {
+class WhosDiaFullLineTest : public QObject, private guitest::SearchFixture {
     Q_OBJECT
 
 private slots:
-    void init() {
-        startScanFixture();
-        gui::app::intervals().scanStep = 5;
-        QVERIFY(line->ready());
-    }
+    void init() { startSearchFixture(5); }
     void cleanup() { stopScanFixture(); }
 
     void aFullLineIsScannedToItsEnd() {
@@ -50,22 +30,15 @@ private slots:
         QString testing, found;
         int progress = -1;
         bool idleAfterwards = false;
-        prompts->dialogs.push_back([&](QDialog& shown) {
-            auto& dialog = dynamic_cast<WhosDia&>(shown);
-            dialog.show();
-            clickButton(dialog, "thoroughScan");
+        operateSearchWindow([&](WhosDia& dialog) {
+            guitest::clickButton(dialog, "thoroughScan");
             guitest::waitFor([&] { return !dialog.scan().scanning(); }, 60000);
             shownLines = lines(dialog);
             testing = fieldText(dialog, "testingAddress");
             found = fieldText(dialog, "foundCount");
             progress = dialog.findChild<QProgressBar*>("progress")->value();
-            idleAfterwards = buttonEnabled(dialog, "thoroughScan") && buttonEnabled(dialog, "quickScan") &&
-                             !buttonEnabled(dialog, "stopScan") &&
-                             dialog.cursor().shape() != Qt::WaitCursor &&
-                             !dialog.findChild<QTimer*>("timer556")->isActive();
+            idleAfterwards = readyToScan(dialog) && !dialog.findChild<QTimer*>("timer556")->isActive();
             guitest::savePicture(dialog, "whosdia-completed.png");
-            clickButton(dialog, "closeButton");
-            return dialog.result();
         });
         gui::app::ScanResults results;
         QCOMPARE(gui::network::runFindConnectedScanners(line->port(), {}, false, false, results), 127);

@@ -9,16 +9,12 @@
 #include "gui/app/SptCommApp.h"
 #include "gui/network/AppMessageSession.h"
 #include "support/AppTestSupport.h"
-#include "support/GuiTestEnvironment.h"
 #include "support/ScanLine.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <memory>
 #include <vector>
 
 using gui::network::WhosDia;
@@ -27,10 +23,6 @@ using guitest::clickButton;
 using guitest::fieldText;
 
 namespace {
-
-QStringList lines(const WhosDia& dialog) {
-    return guitest::listLines(dialog, "resultList");
-}
 
 // Runs the window as an unattended search does: shown, then left alone.
 int leftAlone(QDialog& dialog) {
@@ -42,15 +34,11 @@ int leftAlone(QDialog& dialog) {
 
 } // namespace
 
-class WhosDiaTest : public QObject, private guitest::ScanFixture {
+class WhosDiaTest : public QObject, private guitest::SearchFixture {
     Q_OBJECT
 
 private slots:
-    void init() {
-        startScanFixture();
-        gui::app::intervals().scanStep = 10;
-        QVERIFY(line->ready());
-    }
+    void init() { startSearchFixture(10); }
     void cleanup() { stopScanFixture(); }
 
     void quickScanListsEachAddressAndStopEndsIt() {
@@ -75,9 +63,7 @@ private slots:
         bool buttonsWhileScanning = false, buttonsAfterStop = false, priorityWhileOpen = false;
         int progressAfterStop = -1;
         int silentAsked = -1;
-        prompts->dialogs.push_back([&](QDialog& shown) {
-            auto& dialog = dynamic_cast<WhosDia&>(shown);
-            dialog.show();
+        operateSearchWindow([&](WhosDia& dialog) {
             priorityWhileOpen = line->port().queue().count() == 1 && line->port().queue().priorityFlag();
             clickButton(dialog, "quickScan");
             buttonsWhileScanning =
@@ -93,9 +79,7 @@ private slots:
             testingAfterStop = fieldText(dialog, "testingAddress");
             foundAfterStop = fieldText(dialog, "foundCount");
             progressAfterStop = dialog.findChild<QProgressBar*>("progress")->value();
-            buttonsAfterStop = buttonEnabled(dialog, "quickScan") && buttonEnabled(dialog, "thoroughScan") &&
-                               !buttonEnabled(dialog, "stopScan") &&
-                               dialog.cursor().shape() != Qt::WaitCursor;
+            buttonsAfterStop = readyToScan(dialog);
 
             // At once a new scan: the stopped exchange of address 7 must not be
             // taken for address 1's answer.
@@ -104,8 +88,6 @@ private slots:
             clickButton(dialog, "stopScan");
             secondScan = lines(dialog).mid(8);
             guitest::savePicture(dialog, "whosdia-quick.png");
-            clickButton(dialog, "closeButton");
-            return dialog.result();
         });
 
         gui::app::ScanResults results;

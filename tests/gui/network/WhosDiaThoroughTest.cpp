@@ -3,41 +3,20 @@
 // the retries of a silent address, and a CRC error asked once.
 #include "gui/network/WhosDia.h"
 
-#include "gui/app/Intervals.h"
 #include "gui/app/SptCommApp.h"
 #include "support/AppTestSupport.h"
-#include "support/GuiTestEnvironment.h"
 #include "support/ScanLine.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
-#include <QProgressBar>
 #include <QTest>
 
-#include <memory>
-
 using gui::network::WhosDia;
-using guitest::buttonEnabled;
 using guitest::clickButton;
-using guitest::fieldText;
 
-namespace {
-
-QStringList lines(const WhosDia& dialog) {
-    return guitest::listLines(dialog, "resultList");
-}
-
-} // namespace
-
-class WhosDiaThoroughTest : public QObject, private guitest::ScanFixture {
+class WhosDiaThoroughTest : public QObject, private guitest::SearchFixture {
     Q_OBJECT
 
 private slots:
-    void init() {
-        startScanFixture();
-        gui::app::intervals().scanStep = 5;
-        QVERIFY(line->ready());
-    }
+    void init() { startSearchFixture(5); }
     void cleanup() { stopScanFixture(); }
 
     void aSilentAddressIsAskedFiveTimesAndACrcErrorOnce() {
@@ -53,16 +32,12 @@ private slots:
         line->server.setFaults(faults);
 
         QStringList shownLines;
-        prompts->dialogs.push_back([&](QDialog& shown) {
-            auto& dialog = dynamic_cast<WhosDia&>(shown);
-            dialog.show();
+        operateSearchWindow([&](WhosDia& dialog) {
             clickButton(dialog, "thoroughScan");
             guitest::waitFor(
                 [&] { return lines(dialog).size() == 4 && line->framesReceived("04 41 00 00") == 1; }, 30000);
             clickButton(dialog, "stopScan");
             shownLines = lines(dialog);
-            clickButton(dialog, "closeButton");
-            return dialog.result();
         });
         gui::app::ScanResults results;
         QCOMPARE(gui::network::runFindConnectedScanners(line->port(), {}, false, false, results), 1);

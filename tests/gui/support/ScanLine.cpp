@@ -1,12 +1,17 @@
 #include "support/ScanLine.h"
 
 #include "gui/app/Intervals.h"
+#include "gui/network/AppMessageSession.h"
+#include "gui/network/SetCommAddress.h"
+#include "gui/network/WhosDia.h"
+#include "support/AppTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -92,12 +97,13 @@ bool buttonEnabled(const QWidget& window, const char* button) {
     return pushButton && pushButton->isEnabled();
 }
 
-void ScanFixture::startScanFixture() {
+bool ScanFixture::startScanFixture() {
     settings = std::make_unique<TemporarySettings>();
     notices = std::make_unique<ScriptedNotices>();
     prompts = std::make_unique<ScriptedPrompts>();
     gui::app::intervals() = gui::app::Intervals{};
     line = std::make_unique<ScanLine>();
+    return line->ready();
 }
 
 void ScanFixture::stopScanFixture() {
@@ -105,6 +111,71 @@ void ScanFixture::stopScanFixture() {
     prompts.reset();
     notices.reset();
     settings.reset();
+}
+
+void SearchFixture::startSearchFixture(int scanStep) {
+    QVERIFY(startScanFixture());
+    gui::app::intervals().scanStep = scanStep;
+}
+
+void SearchFixture::operateSearchWindow(std::function<void(gui::network::WhosDia&)> operate) {
+    prompts->dialogs.push_back([operate = std::move(operate)](QDialog& shown) {
+        auto& dialog = dynamic_cast<gui::network::WhosDia&>(shown);
+        dialog.show();
+        operate(dialog);
+        clickButton(dialog, "closeButton");
+        return dialog.result();
+    });
+}
+
+QStringList SearchFixture::lines(const gui::network::WhosDia& dialog) {
+    return listLines(dialog, "resultList");
+}
+
+bool SearchFixture::readyToScan(const gui::network::WhosDia& dialog) {
+    return buttonEnabled(dialog, "quickScan") && buttonEnabled(dialog, "thoroughScan") &&
+           !buttonEnabled(dialog, "stopScan") && dialog.cursor().shape() != Qt::WaitCursor;
+}
+
+void AddressFixture::startAddressFixture() {
+    assigned = false;
+    QVERIFY(startScanFixture());
+    QVERIFY(line->bus.add({1, 123456, {5, 7}}));
+    QVERIFY(line->bus.add({4, 712345, {6, 0}}));
+}
+
+void AddressFixture::runAddressWindow(const std::function<void(gui::network::SetCommAddress&)>& operate) {
+    prompts->dialogs.push_back([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<gui::network::SetCommAddress&>(shown);
+        dialog.show();
+        operate(dialog);
+        waitFor([&] { return !dialog.isVisible(); });
+        return dialog.result();
+    });
+    assigned = gui::network::runSetScannerAddress(line->port());
+    QCOMPARE(prompts->dialogNames, QStringList{"SetCommAddress"});
+    QVERIFY(!gui::network::AppMessageSession::active());
+    QCOMPARE(notices->unanswered, 0);
+}
+
+QLineEdit& AddressFixture::serialField(gui::network::SetCommAddress& dialog) {
+    return *dialog.findChild<QLineEdit*>("serialNumber");
+}
+
+void AddressFixture::typeSerial(gui::network::SetCommAddress& dialog, const QString& digits) {
+    QTest::keyClicks(&serialField(dialog), digits);
+}
+
+void AddressFixture::waitForReport(const gui::network::SetCommAddress& dialog) {
+    waitFor([&] { return !dialog.sending(); });
+}
+
+void AddressFixture::checkNotice(const gui::app::Notice& notice, const QString& text,
+                                 gui::app::NoticeIcon icon) {
+    QCOMPARE(notice.caption, CAPTION);
+    QCOMPARE(notice.text, text);
+    QCOMPARE(notice.icon, icon);
+    QCOMPARE(notice.buttons, gui::app::NoticeButtons::Ok);
 }
 
 } // namespace guitest
