@@ -129,19 +129,6 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "spt-cmd-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("no temporary folder");
-    }
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
     const core::io::FileResult read = core::io::readWholeFile(path, std::size_t{1} << 20, bytes);
@@ -163,10 +150,6 @@ void SimulatedLine::SetUp() {
         ASSERT_TRUE(bus.add(*sim::parseScannerSetup(setup)));
     }
     ASSERT_TRUE(server.start(link())) << server.lastError();
-}
-
-void SimulatedLine::TearDown() {
-    server.stop();
 }
 
 } // namespace cmdtest

@@ -4,8 +4,7 @@
 // on a pseudo-terminal for sptctl to open as its port.
 #include "JsonReader.h"
 
-#include "sim/Bus.h"
-#include "sim/PtyServer.h"
+#include "sim/SimTestSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -30,18 +29,7 @@ Outcome sptctl(const std::vector<std::string>& arguments, const std::filesystem:
 // The lines of a text, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
 
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using simtest::TempFolder;
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
@@ -49,18 +37,11 @@ void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 // Three scanners on a line under a temporary link: address 1, serial 123456,
 // firmware 5.5 (model 1); address 4, serial 712345, firmware 6.0 (model 3+);
 // address 5, serial 798765, firmware 6.0 (model 3+). Nobody answers at 9.
-class SimulatedLine : public ::testing::Test {
+class SimulatedLine : public simtest::ServedBusTest {
 protected:
     static constexpr uint8_t SILENT_ADDRESS = 9;
 
     void SetUp() override;
-    void TearDown() override;
-
-    std::string link() const { return folder.file("line"); }
-
-    TempFolder folder;
-    sim::Bus bus;
-    sim::PtyServer server{bus};
 };
 
 } // namespace cmdtest

@@ -96,14 +96,14 @@ Bytes LineClient::exchange(const Bytes& request, std::size_t expected, std::chro
     return receive(expected, patience);
 }
 
+void ServedBusTest::TearDown() {
+    server.stop();
+}
+
 void SimLineTest::SetUp() {
     bus.add({1, 123456, {5, 7}});
     bus.add({4, 712345, {6, 0}});
     ASSERT_TRUE(server.start(link())) << server.lastError();
-}
-
-void SimLineTest::TearDown() {
-    server.stop();
 }
 
 } // namespace simtest

@@ -1,8 +1,8 @@
 #pragma once
-// What the simulator's tests share: a temporary folder, a client end of the
-// pseudo-terminal that talks raw bytes as the program's port would, request
-// frames with their CRC, and a fixture that serves a Bus on a real
-// pseudo-terminal in-process.
+// What the simulator's tests share: a temporary folder (the sptctl tests use
+// it too), a client end of the pseudo-terminal that talks raw bytes as the
+// program's port would, request frames with their CRC, and a fixture that
+// serves a Bus on a real pseudo-terminal in-process.
 #include "core/protocol/CommandSet.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
@@ -32,6 +32,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
 
 private:
     std::filesystem::path path_;
@@ -61,19 +62,26 @@ private:
     int fd_ = -1;
 };
 
-// A Bus with two scanners served on a pseudo-terminal under a temporary link:
-// address 1, serial 123456, firmware 5.7 (model 1), and address 4, serial
-// 712345, firmware 6.0 (model 3+ with the Bluetooth option).
-class SimLineTest : public ::testing::Test {
+// A Bus served on a pseudo-terminal under a temporary link; a fixture's SetUp
+// puts its scanners on the bus and starts the server.
+class ServedBusTest : public ::testing::Test {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
-    std::string link() const { return (folder.path() / "line").string(); }
+    std::string link() const { return folder.file("line"); }
 
     TempFolder folder;
     sim::Bus bus;
     sim::PtyServer server{bus};
+};
+
+// Two scanners on the bus: address 1, serial 123456, firmware 5.7 (model 1),
+// and address 4, serial 712345, firmware 6.0 (model 3+ with the Bluetooth
+// option).
+class SimLineTest : public ServedBusTest {
+protected:
+    void SetUp() override;
+
     core::protocol::CommandSet commands;
 };
 
