@@ -1,6 +1,8 @@
 #include "core/analysis/RecordingPaths.h"
 #include "core/analysis/ReplayFile.h"
 
+#include "core/CalendarTime.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,20 +12,9 @@ using namespace core::analysis;
 
 namespace {
 
-std::tm makeTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm time{};
-    time.tm_year = year - 1900;
-    time.tm_mon = month - 1;
-    time.tm_mday = day;
-    time.tm_hour = hour;
-    time.tm_min = minute;
-    time.tm_sec = second;
-    return time;
-}
-
 TEST(RecordingPathsTest, TimeTextAndTripName) {
-    EXPECT_EQ(recordingTimeText(makeTime(2024, 5, 1, 9, 30, 5)), "2024-05-01 093005");
-    EXPECT_EQ(recordingTimeText(makeTime(1999, 12, 31, 23, 59, 59)), "1999-12-31 235959");
+    EXPECT_EQ(recordingTimeText(calendarTime(2024, 5, 1, 9, 30, 5)), "2024-05-01 093005");
+    EXPECT_EQ(recordingTimeText(calendarTime(1999, 12, 31, 23, 59, 59)), "1999-12-31 235959");
     EXPECT_EQ(tripFileName("2024-05-01 093005"), "FlameOffTrip 2024-05-01 093005.fsr");
 }
 

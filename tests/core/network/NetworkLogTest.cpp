@@ -1,4 +1,5 @@
 #include "TempFolder.h"
+#include "core/CalendarTime.h"
 
 #include "core/network/NetworkLog.h"
 #include "core/network/NetworkLogEntry.h"
@@ -11,17 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::tm at(int year, int month, int day, int hour, int minute, int second) {
-    std::tm time{};
-    time.tm_year = year - 1900;
-    time.tm_mon = month - 1;
-    time.tm_mday = day;
-    time.tm_hour = hour;
-    time.tm_min = minute;
-    time.tm_sec = second;
-    return time;
-}
-
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t found = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -33,7 +23,7 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 // A log whose clock shows a fixed time the test can move.
 class NetworkLogTest : public TempFolderTest {
 protected:
-    std::tm now = at(2024, 3, 5, 14, 7, 9);
+    std::tm now = calendarTime(2024, 3, 5, 14, 7, 9);
     NetworkLog log{[this] { return now; }};
 
     NetworkLog& enabledLog() {
@@ -56,18 +46,18 @@ TEST(NetworkLogEntry, TheLogLivesBesideTheNetworkFile) {
 }
 
 TEST(NetworkLogEntry, TimesAreWrittenInTwelveHourForm) {
-    EXPECT_EQ(logTimeText(at(2024, 3, 5, 14, 7, 9)), "03-05-24  02:07:09 PM");
-    EXPECT_EQ(entryTimeText(at(2024, 3, 5, 14, 7, 9)), "03-05-24    02:07:09 PM");
-    EXPECT_EQ(logTimeText(at(2009, 12, 31, 0, 0, 0)), "12-31-09  12:00:00 AM");
-    EXPECT_EQ(logTimeText(at(2030, 1, 1, 12, 59, 59)), "01-01-30  12:59:59 PM");
-    EXPECT_EQ(logTimeText(at(2030, 1, 1, 11, 5, 0)), "01-01-30  11:05:00 AM");
-    EXPECT_EQ(createdLine(at(2024, 3, 5, 14, 7, 9)), CREATED);
-    EXPECT_EQ(closedLines(at(2024, 3, 5, 14, 7, 10)),
+    EXPECT_EQ(logTimeText(calendarTime(2024, 3, 5, 14, 7, 9)), "03-05-24  02:07:09 PM");
+    EXPECT_EQ(entryTimeText(calendarTime(2024, 3, 5, 14, 7, 9)), "03-05-24    02:07:09 PM");
+    EXPECT_EQ(logTimeText(calendarTime(2009, 12, 31, 0, 0, 0)), "12-31-09  12:00:00 AM");
+    EXPECT_EQ(logTimeText(calendarTime(2030, 1, 1, 12, 59, 59)), "01-01-30  12:59:59 PM");
+    EXPECT_EQ(logTimeText(calendarTime(2030, 1, 1, 11, 5, 0)), "01-01-30  11:05:00 AM");
+    EXPECT_EQ(createdLine(calendarTime(2024, 3, 5, 14, 7, 9)), CREATED);
+    EXPECT_EQ(closedLines(calendarTime(2024, 3, 5, 14, 7, 10)),
               "Scanner Log file closed: 03-05-24  02:07:10 PM\nEnd of Log File");
 }
 
 TEST(NetworkLogEntry, EntriesHaveFixedColumns) {
-    const std::tm time = at(2024, 3, 5, 14, 7, 9);
+    const std::tm time = calendarTime(2024, 3, 5, 14, 7, 9);
     const std::string columns = "  12   " + std::string(20, ' ') + "Burner 1" + std::string(17, ' ') +
                                 "03-05-24    02:07:09 PM" + std::string(5, ' ');
     ASSERT_EQ(columns.size(), 27U + 25U + 28U);
@@ -133,9 +123,10 @@ TEST_F(NetworkLogTest, AStartedLogHoldsTheCreatedLineAndEveryEntry) {
     log.statusEntry(12, "Burner 1", 2, "Flame Off", "Signal Below Threshold");
     now.tm_sec = 30;
     log.fileChangeEntry(12, "Burner 1", 'A', 'B');
-    const std::string status =
-        statusEntryText(12, "Burner 1", 2, "Flame Off", "Signal Below Threshold", at(2024, 3, 5, 14, 7, 9));
-    const std::string change = fileChangeEntryText(12, "Burner 1", 'A', 'B', at(2024, 3, 5, 14, 7, 30));
+    const std::string status = statusEntryText(12, "Burner 1", 2, "Flame Off", "Signal Below Threshold",
+                                               calendarTime(2024, 3, 5, 14, 7, 9));
+    const std::string change =
+        fileChangeEntryText(12, "Burner 1", 'A', 'B', calendarTime(2024, 3, 5, 14, 7, 30));
     EXPECT_EQ(log.lastLine(), change);
     EXPECT_EQ(changes, 3);
     EXPECT_EQ(std::vector<std::string>(log.list().lines().begin(), log.list().lines().end()),
