@@ -6,31 +6,20 @@
 #include "gui/app/Intervals.h"
 #include "gui/network/FlameIcon.h"
 #include "support/FlameIconLine.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedNotices.h"
 
 #include <QTest>
 #include <QThread>
 
-#include <memory>
+#include <optional>
 
 using namespace gui::network;
 using core::network::FlameState;
-using core::network::IconSetup;
 using gui::app::NoticeAnswer;
+using guitest::iconSetup;
 using guitest::stepAndWait;
 using guitest::stepUntil;
 
 namespace {
-
-IconSetup setupFor(uint8_t address, const char* name = "Boiler 1") {
-    IconSetup setup;
-    setup.address = address;
-    setup.name = name;
-    setup.style = core::network::ICON_BAR;
-    setup.signalBottom = -42;
-    return setup;
-}
 
 bool upAndRunning(const FlameIcon& icon) {
     return icon.poll().serialNumber() != 0 && icon.poll().statusKnown() && icon.poll().errorCount() == 0;
@@ -43,25 +32,18 @@ class FlameIconFaultsTest : public QObject {
 
 private slots:
     void init() {
-        settings = std::make_unique<guitest::TemporarySettings>();
-        notices = std::make_unique<guitest::ScriptedNotices>();
-        gui::app::intervals() = gui::app::Intervals{};
+        fixture.emplace();
         gui::app::intervals().iconConflictNotice = 20;
         gui::app::intervals().iconNoResponseNotice = 50;
-        line = std::make_unique<guitest::FlameIconLine>();
-        QVERIFY(line->ready());
+        QVERIFY(fixture->line.ready());
     }
-    void cleanup() {
-        line.reset();
-        notices.reset();
-        settings.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     void fiveShortRepliesEndInCommErrorAndTheSilentScannerIsTriedAgain() {
         gui::app::intervals().iconSilentRetry = 300;
-        FlameIcon icon(setupFor(1), line->link());
+        FlameIcon icon(iconSetup(1), fixture->line.link());
         QVERIFY(stepUntil(icon, [&] { return upAndRunning(icon); }));
-        line->server.setFaults({.shortEvery = 1});
+        fixture->line.server.setFaults({.shortEvery = 1});
         // The reply to the request already in flight may still be whole.
         QVERIFY(stepUntil(
             icon, [&] { return icon.poll().errorCount() == 1; }, 3));
@@ -82,7 +64,7 @@ private slots:
         stepAndWait(icon);
         QCOMPARE(icon.poll().errorCount(), 5);
 
-        line->server.setFaults({});
+        fixture->line.server.setFaults({});
         QVERIFY(guitest::runUntil(
             [&] {
                 if (icon.poll().errorCount() < 5) {
@@ -94,25 +76,25 @@ private slots:
         QCOMPARE(icon.poll().flameState(), FlameState::On);
         QVERIFY(!icon.poll().view().commErrorShown());
         QCOMPARE(icon.flameStateText(), QStringLiteral("Flame On"));
-        QVERIFY(notices->shown.empty());
+        QVERIFY(fixture->notices.shown.empty());
     }
 
     void crcErrorThenReadFailureGiveCrcThenErr() {
-        FlameIcon icon(setupFor(1), line->link());
+        FlameIcon icon(iconSetup(1), fixture->line.link());
         QVERIFY(stepUntil(icon, [&] { return upAndRunning(icon); }));
-        line->server.setFaults({.corruptEvery = 1});
+        fixture->line.server.setFaults({.corruptEvery = 1});
         QVERIFY(stepUntil(
             icon, [&] { return icon.message().status.load() == core::link::COMM_CRC_ERROR; }, 3));
 
         // The next reply never comes, and the adapter goes while the worker
         // waits for it: the read itself fails.
-        line->server.setFaults({.dropEvery = 1});
+        fixture->line.server.setFaults({.dropEvery = 1});
         icon.pollStep();
         QCOMPARE(icon.poll().errorText(), std::string("CRC"));
         QCOMPARE(icon.flameStateText(), QStringLiteral("CRC"));
         QVERIFY(guitest::runUntil([&] { return icon.message().pending.load() == 0; }, 3000));
         QThread::msleep(100);
-        line->server.unplug();
+        fixture->line.server.unplug();
         QVERIFY(guitest::runUntil([&] { return icon.message().status.load() != 0; }, 3000));
         QCOMPARE(icon.message().status.load(), core::link::COMM_FAILED);
         icon.pollStep();
@@ -122,16 +104,16 @@ private slots:
     }
 
     void twoIconsOnOneAddressGiveTheConflictNoticeOnce() {
-        FlameIcon first(setupFor(1), line->link());
-        FlameIcon second(setupFor(1, "Boiler 1 again"), line->link());
+        FlameIcon first(iconSetup(1), fixture->line.link());
+        FlameIcon second(iconSetup(1, core::network::ICON_BAR, "Boiler 1 again"), fixture->line.link());
         QVERIFY(guitest::runUntil([&] { return second.message().duplicate.load() == 1; }, 3000));
         for (int i = 0; i < 6; ++i) {
             first.pollStep();
             second.pollStep();
             guitest::runUntil([] { return false; }, 60);
         }
-        QCOMPARE(notices->shown.size(), std::size_t(1));
-        const auto& notice = notices->shown.front();
+        QCOMPARE(fixture->notices.shown.size(), std::size_t(1));
+        const auto& notice = fixture->notices.shown.front();
         QCOMPARE(notice.caption, QStringLiteral("Network Notification"));
         QCOMPARE(notice.text,
                  QStringLiteral("Boiler 1 again at scanner address 1 is trying to use another\n"
@@ -141,20 +123,20 @@ private slots:
         QCOMPARE(notice.icon, gui::app::NoticeIcon::Warning);
         QCOMPARE(notice.buttons, gui::app::NoticeButtons::Ok);
         QCOMPARE(second.message().queued.load(), 0);
-        QCOMPARE(line->port().queue().count(), 1);
+        QCOMPARE(fixture->line.port().queue().count(), 1);
         QVERIFY(stepUntil(first, [&] { return upAndRunning(first); }));
         QVERIFY(!second.poll().statusKnown());
     }
 
     void anAssignmentNobodyAnswersAsksToRetry() {
-        notices->answers = {NoticeAnswer::Retry};
-        FlameIcon icon(setupFor(9, "New one"), line->link());
+        fixture->notices.answers = {NoticeAnswer::Retry};
+        FlameIcon icon(iconSetup(9, core::network::ICON_BAR, "New one"), fixture->line.link());
         std::array<uint8_t, 3> packed{};
         core::protocol::packSerial(999999, packed);
         icon.startAddressAssignment(packed, QStringLiteral("999999"), false);
         QVERIFY(stepUntil(
-            icon, [&] { return !notices->shown.empty(); }, 8));
-        const auto& notice = notices->shown.front();
+            icon, [&] { return !fixture->notices.shown.empty(); }, 8));
+        const auto& notice = fixture->notices.shown.front();
         QCOMPARE(notice.caption, QStringLiteral("Network Notification"));
         QCOMPARE(notice.text,
                  QStringLiteral("New one at scanner address 9, serial number 999999\nhas failed to "
@@ -177,14 +159,14 @@ private slots:
         gui::app::intervals().iconWatchdogTimeOut = 150;
         gui::app::intervals().iconWatchdogQuestion = 400;
         int closes = 0;
-        gui::network::IconLink link = line->link();
+        gui::network::IconLink link = fixture->line.link();
         link.closeMainWindow = [&closes] { ++closes; };
-        FlameIcon icon(setupFor(1), link);
+        FlameIcon icon(iconSetup(1), link);
         QVERIFY(stepUntil(icon, [&] { return upAndRunning(icon); }));
 
-        line->server.unplug();
+        fixture->line.server.unplug();
         // Writes to a vanished device fail: the exchange never ends.
-        notices->answers = {NoticeAnswer::No, NoticeAnswer::Yes};
+        fixture->notices.answers = {NoticeAnswer::No, NoticeAnswer::Yes};
         QVERIFY(guitest::runUntil(
             [&] {
                 icon.pollStep();
@@ -196,10 +178,10 @@ private slots:
         QVERIFY(guitest::runUntil(
             [&] {
                 icon.pollStep();
-                return notices->shown.size() == 2;
+                return fixture->notices.shown.size() == 2;
             },
             5000));
-        for (const auto& notice : notices->shown) {
+        for (const auto& notice : fixture->notices.shown) {
             QCOMPARE(notice.caption, QStringLiteral("Communications Error"));
             QCOMPARE(notice.buttons, gui::app::NoticeButtons::YesNo);
             QVERIFY(notice.text.startsWith(QStringLiteral("SPTComm has detected a communication delay.")));
@@ -212,14 +194,12 @@ private slots:
                 return false;
             },
             600);
-        QCOMPARE(notices->shown.size(), std::size_t(2));
+        QCOMPARE(fixture->notices.shown.size(), std::size_t(2));
         QCOMPARE(closes, 1);
     }
 
 private:
-    std::unique_ptr<guitest::TemporarySettings> settings;
-    std::unique_ptr<guitest::ScriptedNotices> notices;
-    std::unique_ptr<guitest::FlameIconLine> line;
+    std::optional<guitest::FlameIconFixture> fixture;
 };
 
 QTEST_MAIN(FlameIconFaultsTest)

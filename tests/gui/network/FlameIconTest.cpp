@@ -5,35 +5,23 @@
 // withdrawal of its message when it goes.
 #include "gui/network/FlameIcon.h"
 #include "core/protocol/SerialNumber.h"
-#include "gui/app/Intervals.h"
 #include "support/FlameIconLine.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedNotices.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace gui::network;
 using core::network::BarColour;
 using core::network::DataWindow;
 using core::network::FlameState;
 using core::network::IconPicture;
-using core::network::IconSetup;
+using guitest::iconSetup;
 using guitest::stepUntil;
 
 namespace {
-
-IconSetup setupFor(uint8_t address, int32_t style, const char* name = "Boiler 1") {
-    IconSetup setup;
-    setup.address = address;
-    setup.name = name;
-    setup.group = "North";
-    setup.style = style;
-    setup.signalBottom = -42;
-    return setup;
-}
 
 QColor pixelAt(const QImage& image, QPoint point) {
     return image.pixelColor(point);
@@ -46,20 +34,13 @@ class FlameIconTest : public QObject {
 
 private slots:
     void init() {
-        settings = std::make_unique<guitest::TemporarySettings>();
-        notices = std::make_unique<guitest::ScriptedNotices>();
-        gui::app::intervals() = gui::app::Intervals{};
-        line = std::make_unique<guitest::FlameIconLine>();
-        QVERIFY(line->ready());
+        fixture.emplace();
+        QVERIFY(fixture->line.ready());
     }
-    void cleanup() {
-        line.reset();
-        notices.reset();
-        settings.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     void flameOnAndOffFollowTheScanner() {
-        FlameIcon icon(setupFor(1, core::network::ICON_BAR), line->link());
+        FlameIcon icon(iconSetup(1, core::network::ICON_BAR), fixture->line.link());
         QVERIFY(
             stepUntil(icon, [&] { return icon.poll().serialNumber() != 0 && icon.poll().statusKnown(); }));
         QCOMPARE(icon.poll().flameState(), FlameState::On);
@@ -73,39 +54,39 @@ private slots:
         icon.clearFileChange();
         QVERIFY(!icon.poll().view().fileChanged());
 
-        line->bus.setFlame(1, false);
+        fixture->line.bus.setFlame(1, false);
         QVERIFY(stepUntil(icon, [&] { return icon.poll().flameState() == FlameState::Off; }));
         QCOMPARE(icon.flameStateText(), QStringLiteral("Flame Off"));
         QCOMPARE(icon.poll().view().colour(), BarColour::Red);
         QCOMPARE(icon.poll().errorCount(), 0);
 
-        line->bus.setFlame(1, true);
+        fixture->line.bus.setFlame(1, true);
         QVERIFY(stepUntil(icon, [&] { return icon.poll().flameState() == FlameState::On; }));
     }
 
     void iconCarriesOnWhenThePortIsOpenedAnew() {
-        FlameIcon icon(setupFor(1, core::network::ICON_BAR), line->currentLink());
+        FlameIcon icon(iconSetup(1, core::network::ICON_BAR), fixture->line.currentLink());
         QVERIFY(stepUntil(icon, [&] { return icon.poll().statusKnown(); }));
         QVERIFY(icon.message().queued.load() != 0);
 
         // The old port let go of the message as it closed; the new one knows
         // nothing of it until the icon's next step.
-        QVERIFY(line->reopen());
+        QVERIFY(fixture->line.reopen());
         QCOMPARE(icon.message().queued.load(), 0);
-        line->bus.setFlame(1, false);
+        fixture->line.bus.setFlame(1, false);
         QVERIFY(stepUntil(icon, [&] { return icon.poll().flameState() == FlameState::Off; }));
         QVERIFY(icon.message().queued.load() != 0);
-        QCOMPARE(line->port().queue().count(), 1);
+        QCOMPARE(fixture->line.port().queue().count(), 1);
         QCOMPARE(icon.poll().errorCount(), 0);
     }
 
     void criticalFaultShowsFaultAndItsPicture() {
-        FlameIcon icon(setupFor(1, core::network::ICON_PICTURE), line->link());
+        FlameIcon icon(iconSetup(1, core::network::ICON_PICTURE), fixture->line.link());
         QVERIFY(stepUntil(icon, [&] { return icon.poll().flameState() == FlameState::On; }));
         QCOMPARE(icon.poll().view().picture() >= IconPicture::Flame1 &&
                      icon.poll().view().picture() <= IconPicture::Flame4,
                  true);
-        line->bus.setFaultWord(1, 0x80);
+        fixture->line.bus.setFaultWord(1, 0x80);
         QVERIFY(stepUntil(icon, [&] { return icon.poll().flameState() == FlameState::CriticalFault; }));
         QCOMPARE(icon.poll().view().picture(), IconPicture::CriticalFault);
         QCOMPARE(icon.flameStateText(), QStringLiteral("Fault"));
@@ -114,13 +95,14 @@ private slots:
     }
 
     void threeStylesAreDrawnInTheirColours() {
-        line->bus.add({2, 234567, {5, 7}});
+        fixture->line.bus.add({2, 234567, {5, 7}});
         QWidget window;
         window.resize(390, 260);
         window.setStyleSheet(QStringLiteral("background: #1e2a38"));
-        FlameIcon bar(setupFor(1, core::network::ICON_BAR), line->link(), &window);
-        FlameIcon picture(setupFor(4, core::network::ICON_PICTURE, "Burner 4"), line->link(), &window);
-        FlameIcon strip(setupFor(2, core::network::ICON_STRIP, "Strip 2"), line->link(), &window);
+        FlameIcon bar(iconSetup(1, core::network::ICON_BAR), fixture->line.link(), &window);
+        FlameIcon picture(iconSetup(4, core::network::ICON_PICTURE, "Burner 4"), fixture->line.link(),
+                          &window);
+        FlameIcon strip(iconSetup(2, core::network::ICON_STRIP, "Strip 2"), fixture->line.link(), &window);
         bar.move(10, 10);
         picture.move(134, 10);
         strip.move(264, 10);
@@ -154,7 +136,7 @@ private slots:
     void clicksAndMovesNotifyTheNetworkWindow() {
         QWidget window;
         window.resize(300, 300);
-        FlameIcon icon(setupFor(7, core::network::ICON_BAR), gui::network::IconLink{}, &window);
+        FlameIcon icon(iconSetup(7, core::network::ICON_BAR), gui::network::IconLink{}, &window);
         window.show();
         QSignalSpy scannerMenu(&icon, &FlameIcon::scannerMenuRequested);
         QSignalSpy messagesMenu(&icon, &FlameIcon::scannerMessagesMenuRequested);
@@ -200,7 +182,7 @@ private slots:
             return window;
         });
         {
-            FlameIcon icon(setupFor(4, core::network::ICON_BAR, "Burner 4"), line->link());
+            FlameIcon icon(iconSetup(4, core::network::ICON_BAR, "Burner 4"), fixture->line.link());
             QSignalSpy updates(&icon, &FlameIcon::dataUpdated);
             QVERIFY(stepUntil(icon,
                               [&] { return icon.poll().serialNumber() != 0 && icon.poll().statusKnown(); }));
@@ -235,36 +217,34 @@ private slots:
     }
 
     void addingBySerialNumberMovesTheScannerToTheIconsAddress() {
-        line->bus.add({3, 345678, {5, 7}});
-        FlameIcon icon(setupFor(9, core::network::ICON_BAR, "New one"), line->link());
+        fixture->line.bus.add({3, 345678, {5, 7}});
+        FlameIcon icon(iconSetup(9, core::network::ICON_BAR, "New one"), fixture->line.link());
         std::array<uint8_t, 3> packed{};
         core::protocol::packSerial(345678, packed);
         icon.startAddressAssignment(packed, QStringLiteral("345678"), false);
         QVERIFY(stepUntil(icon,
                           [&] { return icon.poll().serialNumber() == 345678 && icon.poll().statusKnown(); }));
-        const auto scanners = line->bus.scanners();
+        const auto scanners = fixture->line.bus.scanners();
         const auto moved =
             std::find_if(scanners.begin(), scanners.end(), [](const auto& s) { return s.serial == 345678; });
         QVERIFY(moved != scanners.end());
         QCOMPARE(int(moved->address), 9);
         QCOMPARE(icon.poll().errorCount(), 0);
         QCOMPARE(icon.poll().flameState(), FlameState::On);
-        QVERIFY(notices->shown.empty());
+        QVERIFY(fixture->notices.shown.empty());
     }
 
     void destructionWithdrawsTheMessageFromTheQueue() {
-        auto icon = std::make_unique<FlameIcon>(setupFor(1, core::network::ICON_BAR), line->link());
-        QVERIFY(guitest::runUntil([&] { return line->port().queue().count() == 1; }));
+        auto icon = std::make_unique<FlameIcon>(iconSetup(1, core::network::ICON_BAR), fixture->line.link());
+        QVERIFY(guitest::runUntil([&] { return fixture->line.port().queue().count() == 1; }));
         const auto* message = &icon->message();
         QCOMPARE(message->queued.load(), 1);
         icon.reset();
-        QCOMPARE(line->port().queue().count(), 0);
+        QCOMPARE(fixture->line.port().queue().count(), 0);
     }
 
 private:
-    std::unique_ptr<guitest::TemporarySettings> settings;
-    std::unique_ptr<guitest::ScriptedNotices> notices;
-    std::unique_ptr<guitest::FlameIconLine> line;
+    std::optional<guitest::FlameIconFixture> fixture;
 };
 
 QTEST_MAIN(FlameIconTest)

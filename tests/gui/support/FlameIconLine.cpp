@@ -1,5 +1,7 @@
 #include "support/FlameIconLine.h"
 
+#include "gui/app/Intervals.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -49,6 +51,20 @@ FlameIconLine::~FlameIconLine() {
 
 bool FlameIconLine::ready() const {
     return m_port && m_port->openResult() == core::link::CommOpenResult::Running;
+}
+
+FlameIconFixture::FlameIconFixture() {
+    gui::app::intervals() = gui::app::Intervals{};
+}
+
+core::network::IconSetup iconSetup(uint8_t address, int32_t style, const char* name) {
+    core::network::IconSetup setup;
+    setup.address = address;
+    setup.name = name;
+    setup.group = "North";
+    setup.style = style;
+    setup.signalBottom = -42;
+    return setup;
 }
 
 bool runUntil(const std::function<bool()>& done, int milliseconds) {

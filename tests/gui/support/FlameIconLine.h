@@ -2,11 +2,14 @@
 // The scanner icon tests' line: the simulator's bus served on a real
 // pseudo-terminal in a temporary folder, and the program's own port on it.
 // Two scanners to begin with: address 1 (serial 123456, firmware 5.7, model 1)
-// and address 4 (serial 712345, firmware 6.0, model 3+).
+// and address 4 (serial 712345, firmware 6.0, model 3+). With it, what each
+// icon test starts from, and the steps that drive an icon.
 #include "core/link/CommPort.h"
 #include "gui/network/FlameIcon.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
+#include "support/GuiTestEnvironment.h"
+#include "support/ScriptedNotices.h"
 
 #include <QTemporaryDir>
 
@@ -40,6 +43,21 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<core::link::CommPort> m_port;
 };
+
+// What one icon test function runs against: settings of its own, notices
+// recorded, the program's intervals as they ship (a test shortens those it
+// waits on) and the line. Emplaced in init() and reset in cleanup().
+struct FlameIconFixture {
+    FlameIconFixture();
+
+    TemporarySettings settings;
+    ScriptedNotices notices;
+    FlameIconLine line;
+};
+
+// An icon's setup in group "North" with the scale's lower end at -42 dB.
+core::network::IconSetup iconSetup(uint8_t address, int32_t style = core::network::ICON_BAR,
+                                   const char* name = "Boiler 1");
 
 // Lets the event loop run until `done` holds or `milliseconds` have passed.
 bool runUntil(const std::function<bool()>& done, int milliseconds = 5000);
