@@ -1,9 +1,10 @@
 #include "core/analysis/Recommendation.h"
 
 #include <cstdlib>
-#include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace core::analysis;
@@ -16,12 +17,44 @@ Spectrum flat(int level) {
     return spectrum;
 }
 
-// A flicker peak: top level at the centre bin, 1 dB lower per bin away from
-// it, over six bins each side.
-void addPeak(Spectrum& spectrum, int centre, int top) {
+// A flicker peak over `base`: top level at the centre bin, 1 dB lower per bin
+// away from it, over six bins each side.
+Spectrum peaked(int centre, int top, Spectrum base = flat(-40)) {
     for (int k = -6; k <= 6; ++k) {
-        spectrum[centre + k] = static_cast<std::int8_t>(top - std::abs(k));
+        base[centre + k] = static_cast<std::int8_t>(top - std::abs(k));
     }
+    return base;
+}
+
+// Half a peak: the top at bin `edge`, 1 dB lower per bin for six bins
+// towards `direction` (+1 or -1), over a flat -40 dB.
+Spectrum halfPeak(int edge, int direction) {
+    Spectrum spectrum = flat(-40);
+    for (int k = 0; k <= 6; ++k) {
+        spectrum[edge + direction * k] = static_cast<std::int8_t>(-20 - k);
+    }
+    return spectrum;
+}
+
+// `base` with single bins at their own levels: {bin, level} pairs.
+Spectrum withBins(Spectrum base, std::initializer_list<std::pair<int, int>> levels) {
+    for (const auto& [bin, level] : levels) {
+        base[bin] = static_cast<std::int8_t>(level);
+    }
+    return base;
+}
+
+// `base` at `level` from bin `first` to bin `last`.
+Spectrum withBand(Spectrum base, int first, int last, int level) {
+    for (int bin = first; bin <= last; ++bin) {
+        base[bin] = static_cast<std::int8_t>(level);
+    }
+    return base;
+}
+
+// `base` at `level` over the background test's 8 to 38 Hz.
+Spectrum withBackground(Spectrum base, int level) {
+    return withBand(base, 4, 19, level);
 }
 
 LearnData learned(Spectrum on, Spectrum off) {
@@ -33,346 +66,101 @@ LearnData learned(Spectrum on, Spectrum off) {
     return data;
 }
 
-struct Case {
-    std::string name;
-    int floor;
-    std::function<LearnData()> make;
+// Flame-on flat at -40 dB with one peak; flame-off flat at -40 dB unless the
+// case says otherwise, which counts as background flame for floor -54.
+LearnData onePeak(int centre, int top, Spectrum off = flat(-40)) {
+    return learned(peaked(centre, top), off);
+}
+
+// A peak at 100 Hz over flame-off with background flame; the same spectra are
+// tried at two floors.
+LearnData peakOverBackground() {
+    return learned(peaked(50, -30, flat(-45)), withBackground(flat(-50), -30));
+}
+
+struct Expected {
     int frequency;
     int bandwidth;
     int threshold;
     int discrimination;
-    bool lamp;
-    CandidateEnd end;
-    std::vector<int> rejected;
+    bool lamp = false;
+    CandidateEnd end = CandidateEnd::Accepted;
+    std::vector<int> rejected = {};
 };
 
-// Flame-on flat at -40 dB with one peak; flame-off flat at -40 dB unless the
-// case says otherwise, which counts as background flame for floor -54.
-LearnData onePeak(int centre, int top, Spectrum off = flat(-40)) {
-    Spectrum on = flat(-40);
-    addPeak(on, centre, top);
-    return learned(on, off);
-}
+struct Case {
+    std::string name;
+    LearnData data;
+    Expected expected;
+    int floor = -54;
+};
 
+constexpr auto QUIET = CandidateEnd::NoBackgroundFlame;
+constexpr auto ACCEPTED = CandidateEnd::Accepted;
+constexpr auto ALL_REJECTED = CandidateEnd::AllRejected;
+
+// Expected: frequency, bandwidth, threshold, discrimination, then where they
+// differ from a plain acceptance: lamp, how the candidate choice ended, the
+// bins rejected on the way. The floor is -54 dB unless a row ends with another.
 const std::vector<Case>& cases() {
     static const std::vector<Case> table = {
-        {"SmoothPeakIsAccepted",
-         -54,
-         [] { return onePeak(33, -19); },
-         66,
-         10,
-         -30,
-         21,
-         false,
-         CandidateEnd::Accepted,
-         {}},
+        {"SmoothPeakIsAccepted", onePeak(33, -19), {66, 10, -30, 21}},
 
         // Background test over 8 to 38 Hz.
-        {"QuietFlameOffGives28Hz",
-         -54,
-         [] { return onePeak(33, -19, flat(-54)); },
-         28,
-         12,
-         -47,
-         35,
-         false,
-         CandidateEnd::NoBackgroundFlame,
-         {}},
+        {"QuietFlameOffGives28Hz", onePeak(33, -19, flat(-54)), {28, 12, -47, 35, false, QUIET}},
         {"LevelOfFloorPlus22IsStillQuiet",
-         -54,
-         [] {
-             Spectrum off = flat(-54);
-             off[10] = -32;
-             return onePeak(33, -19, off);
-         },
-         28,
-         12,
-         -47,
-         35,
-         false,
-         CandidateEnd::NoBackgroundFlame,
-         {}},
+         onePeak(33, -19, withBins(flat(-54), {{10, -32}})),
+         {28, 12, -47, 35, false, QUIET}},
         {"LevelAboveFloorPlus22IsBackground",
-         -54,
-         [] {
-             Spectrum off = flat(-54);
-             off[10] = -31;
-             return onePeak(33, -19, off);
-         },
-         66,
-         10,
-         -37,
-         35,
-         false,
-         CandidateEnd::Accepted,
-         {}},
-        {"MeanOfFloorPlus6IsBackground",
-         -54,
-         [] {
-             Spectrum off = flat(-54);
-             for (int bin = 4; bin <= 19; ++bin) {
-                 off[bin] = -48;
-             }
-             return onePeak(33, -19, off);
-         },
-         66,
-         10,
-         -37,
-         35,
-         false,
-         CandidateEnd::Accepted,
-         {}},
+         onePeak(33, -19, withBins(flat(-54), {{10, -31}})),
+         {66, 10, -37, 35}},
+        {"MeanOfFloorPlus6IsBackground", onePeak(33, -19, withBackground(flat(-54), -48)), {66, 10, -37, 35}},
 
         // Equal highest discrimination at bins 30 and 50.
         {"TieGoesToHigherFlameOnLevel",
-         -54,
-         [] {
-             Spectrum on = flat(-40);
-             Spectrum off = flat(-40);
-             addPeak(on, 30, -20);
-             addPeak(on, 50, -10);
-             for (int bin = 44; bin <= 56; ++bin) {
-                 off[bin] = -30;
-             }
-             return learned(on, off);
-         },
-         100,
-         14,
-         -20,
-         20,
-         false,
-         CandidateEnd::Accepted,
-         {}},
+         learned(peaked(50, -10, peaked(30, -20)), withBand(flat(-40), 44, 56, -30)),
+         {100, 14, -20, 20}},
         {"TieWithEqualLevelsKeepsLowerBin",
-         -54,
-         [] {
-             Spectrum on = flat(-40);
-             addPeak(on, 30, -20);
-             addPeak(on, 50, -20);
-             return learned(on, flat(-40));
-         },
-         60,
-         10,
-         -30,
-         20,
-         false,
-         CandidateEnd::Accepted,
-         {}},
+         learned(peaked(50, -20, peaked(30, -20)), flat(-40)),
+         {60, 10, -30, 20}},
 
         // Neighbour trials.
         {"RightNeighbour4dBOffRejects",
-         -54,
-         [] {
-             LearnData data = onePeak(30, -20);
-             data.flameOn[31] = -24;
-             return data;
-         },
-         58,
-         10,
-         -31,
-         20,
-         false,
-         CandidateEnd::Accepted,
-         {30}},
+         learned(withBins(peaked(30, -20), {{31, -24}}), flat(-40)),
+         {58, 10, -31, 20, false, ACCEPTED, {30}}},
         {"LeftNeighbour4dBOffRejects",
-         -54,
-         [] {
-             LearnData data = onePeak(30, -20);
-             data.flameOn[29] = -24;
-             return data;
-         },
-         62,
-         10,
-         -31,
-         20,
-         false,
-         CandidateEnd::Accepted,
-         {30}},
-        {"BinsBelow4AreNotNeighbours",
-         -54,
-         [] {
-             Spectrum on = flat(-40);
-             for (int k = 0; k <= 6; ++k) {
-                 on[4 + k] = static_cast<std::int8_t>(-20 - k);
-             }
-             return learned(on, flat(-40));
-         },
-         8,
-         4,
-         -33,
-         20,
-         false,
-         CandidateEnd::Accepted,
-         {}},
-        {"BinsFrom120AreNotNeighbours",
-         -54,
-         [] {
-             Spectrum on = flat(-40);
-             for (int k = 0; k <= 6; ++k) {
-                 on[119 - k] = static_cast<std::int8_t>(-20 - k);
-             }
-             return learned(on, flat(-40));
-         },
-         238,
-         32,
-         -36,
-         20,
-         false,
-         CandidateEnd::Accepted,
-         {}},
+         learned(withBins(peaked(30, -20), {{29, -24}}), flat(-40)),
+         {62, 10, -31, 20, false, ACCEPTED, {30}}},
+        {"BinsBelow4AreNotNeighbours", learned(halfPeak(4, +1), flat(-40)), {8, 4, -33, 20}},
+        {"BinsFrom120AreNotNeighbours", learned(halfPeak(119, -1), flat(-40)), {238, 32, -36, 20}},
 
         // Lamp test: 116 to 124 Hz with little at 80 Hz.
-        {"LampAt120Hz",
-         -54,
-         [] { return onePeak(60, -20); },
-         120,
-         4,
-         -30,
-         20,
-         true,
-         CandidateEnd::Accepted,
-         {}},
-        {"LampAt116Hz",
-         -54,
-         [] { return onePeak(58, -20); },
-         120,
-         4,
-         -31,
-         20,
-         true,
-         CandidateEnd::Accepted,
-         {}},
-        {"LampAt124Hz",
-         -54,
-         [] { return onePeak(62, -20); },
-         120,
-         4,
-         -31,
-         20,
-         true,
-         CandidateEnd::Accepted,
-         {}},
-        {"NoLampAt114Hz",
-         -54,
-         [] { return onePeak(57, -20); },
-         114,
-         16,
-         -31,
-         20,
-         false,
-         CandidateEnd::Accepted,
-         {}},
-        {"NoLampAt126Hz",
-         -54,
-         [] { return onePeak(63, -20); },
-         126,
-         18,
-         -31,
-         20,
-         false,
-         CandidateEnd::Accepted,
-         {}},
+        {"LampAt120Hz", onePeak(60, -20), {120, 4, -30, 20, true}},
+        {"LampAt116Hz", onePeak(58, -20), {120, 4, -31, 20, true}},
+        {"LampAt124Hz", onePeak(62, -20), {120, 4, -31, 20, true}},
+        {"NoLampAt114Hz", onePeak(57, -20), {114, 16, -31, 20}},
+        {"NoLampAt126Hz", onePeak(63, -20), {126, 18, -31, 20}},
         {"NoLampWith80HzAtMinus36",
-         -54,
-         [] {
-             LearnData data = onePeak(60, -20);
-             data.flameOn[40] = -36;
-             return data;
-         },
-         120,
-         16,
-         -31,
-         20,
-         false,
-         CandidateEnd::Accepted,
-         {}},
+         learned(withBins(peaked(60, -20), {{40, -36}}), flat(-40)),
+         {120, 16, -31, 20}},
 
-        // Threshold floor F + 4; the same spectra at two floors.
-        {"ThresholdNeverBelowFloorPlus4",
-         -36,
-         [] {
-             Spectrum on = flat(-45);
-             Spectrum off = flat(-50);
-             addPeak(on, 50, -30);
-             for (int bin = 4; bin <= 19; ++bin) {
-                 off[bin] = -30;
-             }
-             return learned(on, off);
-         },
-         100,
-         14,
-         -32,
-         6,
-         false,
-         CandidateEnd::Accepted,
-         {}},
-        {"ThresholdAboveFloorStays",
-         -54,
-         [] {
-             Spectrum on = flat(-45);
-             Spectrum off = flat(-50);
-             addPeak(on, 50, -30);
-             for (int bin = 4; bin <= 19; ++bin) {
-                 off[bin] = -30;
-             }
-             return learned(on, off);
-         },
-         100,
-         14,
-         -40,
-         20,
-         false,
-         CandidateEnd::Accepted,
-         {}},
+        // Threshold floor F + 4.
+        {"ThresholdNeverBelowFloorPlus4", peakOverBackground(), {100, 14, -32, 6}, -36},
+        {"ThresholdAboveFloorStays", peakOverBackground(), {100, 14, -40, 20}},
 
         // No bin with a positive discrimination: bin 0 stays the candidate and
         // the fit uses the one bin of its band that exists.
-        {"NoPositiveDiscrimination",
-         -54,
-         [] { return learned(flat(-40), flat(-30)); },
-         0,
-         2,
-         -35,
-         0,
-         false,
-         CandidateEnd::Accepted,
-         {}},
+        {"NoPositiveDiscrimination", learned(flat(-40), flat(-30)), {0, 2, -35, 0}},
 
         // Single-bin spikes fail against neighbours that can never become
         // candidates; the choice ends once nothing untried is left, on the
         // bin of highest discrimination.
         {"EveryCandidateRejected",
-         -54,
-         [] {
-             Spectrum on = flat(-40);
-             on[30] = -18;
-             on[50] = -20;
-             return learned(on, flat(-30));
-         },
-         60,
-         10,
-         -33,
-         12,
-         false,
-         CandidateEnd::AllRejected,
-         {30, 50}},
+         learned(withBins(flat(-40), {{30, -18}, {50, -20}}), flat(-30)),
+         {60, 10, -33, 12, false, ALL_REJECTED, {30, 50}}},
         {"EveryCandidateRejectedThroughZeroDiscrimination",
-         -54,
-         [] {
-             Spectrum on = flat(-40);
-             Spectrum off = flat(-30);
-             on[30] = -18;
-             on[80] = -15;
-             off[80] = -15;
-             return learned(on, off);
-         },
-         60,
-         10,
-         -33,
-         12,
-         false,
-         CandidateEnd::AllRejected,
-         {30, 80}},
+         learned(withBins(flat(-40), {{30, -18}, {80, -15}}), withBins(flat(-30), {{80, -15}})),
+         {60, 10, -33, 12, false, ALL_REJECTED, {30, 80}}},
     };
     return table;
 }
@@ -381,17 +169,18 @@ class RecommendationCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RecommendationCase, Recommends) {
     const Case& c = GetParam();
-    LearnData data = c.make();
+    const Expected& expected = c.expected;
+    LearnData data = c.data;
     const RecommendationOutcome outcome = recommend(data, c.floor);
     ASSERT_TRUE(outcome.hasResult);
-    EXPECT_EQ(data.frequency, c.frequency);
-    EXPECT_EQ(data.bandwidth, c.bandwidth);
-    EXPECT_EQ(data.threshold, c.threshold);
-    EXPECT_EQ(data.discrimination, c.discrimination);
-    EXPECT_EQ(data.lamp, c.lamp);
-    EXPECT_EQ(outcome.candidateEnd, c.end);
-    EXPECT_EQ(outcome.rejectedBins, c.rejected);
-    if (c.end == CandidateEnd::NoBackgroundFlame) {
+    EXPECT_EQ(data.frequency, expected.frequency);
+    EXPECT_EQ(data.bandwidth, expected.bandwidth);
+    EXPECT_EQ(data.threshold, expected.threshold);
+    EXPECT_EQ(data.discrimination, expected.discrimination);
+    EXPECT_EQ(data.lamp, expected.lamp);
+    EXPECT_EQ(outcome.candidateEnd, expected.end);
+    EXPECT_EQ(outcome.rejectedBins, expected.rejected);
+    if (expected.end == CandidateEnd::NoBackgroundFlame) {
         ASSERT_TRUE(outcome.notice.has_value());
         EXPECT_EQ(outcome.notice->caption, "Learn Flame-off Notice");
         EXPECT_EQ(outcome.notice->icon, NoticeIcon::Warning);
@@ -410,10 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RecommendationCase, ::testing::ValuesIn(cases())
                          [](const auto& info) { return info.param.name; });
 
 TEST(Recommendation, ClampsBothSpectraToTheFloorInPlace) {
-    Spectrum on = flat(-45);
-    on[50] = -20;
-    on[51] = -128;
-    LearnData data = learned(on, flat(-50));
+    LearnData data = learned(withBins(flat(-45), {{50, -20}, {51, -128}}), flat(-50));
     ASSERT_TRUE(recommend(data, -36).hasResult);
     EXPECT_EQ(data.flameOn[0], -36);
     EXPECT_EQ(data.flameOn[50], -20);
@@ -450,12 +236,7 @@ TEST(Recommendation, WithoutFlameOnGivesNothing) {
 
 TEST(Recommendation, DiscriminationBeyondARecordByteSaturates) {
     // 127 dB over a -54 dB floor does not fit the record's signed byte.
-    Spectrum on = flat(-54);
-    addPeak(on, 40, 127);
-    LearnData data = learned(on, flat(-54));
-    for (int bin = 4; bin <= 19; ++bin) {
-        data.flameOff[bin] = -30;
-    }
+    LearnData data = learned(peaked(40, 127, flat(-54)), withBackground(flat(-54), -30));
     ASSERT_TRUE(recommend(data, -54).hasResult);
     EXPECT_EQ(data.discrimination, 127);
     EXPECT_EQ(data.frequency, 80);

@@ -8,24 +8,19 @@
 #include "gui/app/AppSettings.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
+#include "support/AppTestSupport.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
-#include <chrono>
 #include <memory>
-#include <thread>
+#include <optional>
 #include <vector>
 
 #include <unistd.h>
 
 using namespace gui::app;
-using namespace std::chrono_literals;
 using core::link::CommOpenResult;
 
 namespace {
@@ -40,17 +35,6 @@ const QString PORT_ERROR_TEXT =
     "been added to the dialout group, please log out and log in again.  If all connected scanners have a "
     "scanner address higher than 20, you will need to configure your PC COM Port manually.";
 
-template <typename Condition> bool waitFor(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
 } // namespace
 
 class AdapterSearchTest : public QObject {
@@ -58,9 +42,7 @@ class AdapterSearchTest : public QObject {
 
 private slots:
     void init() {
-        settings = std::make_unique<guitest::TemporarySettings>();
-        notices = std::make_unique<guitest::ScriptedNotices>();
-        prompts = std::make_unique<guitest::ScriptedPrompts>();
+        session.emplace();
         QVERIFY(scannerBus.add({1, 123456, {6, 0}}));
         QVERIFY2(emptyServer.start(emptyLine().toStdString()), emptyServer.lastError().c_str());
         QVERIFY2(scannerServer.start(scannerLine().toStdString()), scannerServer.lastError().c_str());
@@ -72,21 +54,19 @@ private slots:
         scannerBus.remove(1);
         opened.clear();
         mainWindowClosed = 0;
-        prompts.reset();
-        notices.reset();
-        settings.reset();
+        session.reset();
     }
 
     void takesTheLineWhereScannersAnswer() {
         // Connected? Yes; Important: OK; TD light on the quiet line? No; Port Found: OK.
-        notices->answers = {NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::No, NoticeAnswer::Ok};
+        session->notices.answers = {NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::No, NoticeAnswer::Ok};
         AdapterSearch search(link({emptyLine(), scannerLine()}));
         QCOMPARE(search.run(), AdapterSearch::Outcome::Found);
 
         QCOMPARE(opened, (QStringList{emptyLine(), scannerLine()}));
-        QCOMPARE(notices->captions(),
+        QCOMPARE(session->notices.captions(),
                  (QStringList{"USB Adapter Connection", "Important", "TD Light", "Port Found"}));
-        const auto& shown = notices->shown;
+        const auto& shown = session->notices.shown;
         QCOMPARE(shown[0].text,
                  QString("Is the USB Adapter connected to both this computer and the flame scanner "
                          "network. The flame scanner(s) must be powered on."));
@@ -104,7 +84,7 @@ private slots:
                  QString("Device located on %1.  Talvo Software has been configured to use that port.")
                      .arg(scannerLine()));
         QCOMPARE(shown[3].icon, NoticeIcon::Information);
-        QCOMPARE(notices->unanswered, 0);
+        QCOMPARE(session->notices.unanswered, 0);
 
         QCOMPARE(AppSettings::text(setting::PORT), scannerLine());
         QCOMPARE(search.lastPortTried(), scannerLine());
@@ -114,26 +94,26 @@ private slots:
     }
 
     void operatorSeeingTheTdLightFlashChoosesAQuietLine() {
-        notices->answers = {NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::Yes, NoticeAnswer::Ok};
+        session->notices.answers = {NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::Yes, NoticeAnswer::Ok};
         AdapterSearch search(link({emptyLine(), scannerLine()}));
         QCOMPARE(search.run(), AdapterSearch::Outcome::Found);
         QCOMPARE(opened, QStringList{emptyLine()});
-        QCOMPARE(notices->captions(),
+        QCOMPARE(session->notices.captions(),
                  (QStringList{"USB Adapter Connection", "Important", "TD Light", "Port Found"}));
-        QCOMPARE(notices->shown.back().text,
+        QCOMPARE(session->notices.shown.back().text,
                  QString("Device located on %1.  Talvo Software has been configured to use that port.")
                      .arg(emptyLine()));
         QCOMPARE(AppSettings::text(setting::PORT), emptyLine());
     }
 
     void adapterNotConnectedAsksToRestart() {
-        notices->answers = {NoticeAnswer::No, NoticeAnswer::Ok};
+        session->notices.answers = {NoticeAnswer::No, NoticeAnswer::Ok};
         AdapterSearch search(link({emptyLine(), scannerLine()}));
         QCOMPARE(search.run(), AdapterSearch::Outcome::NotConnected);
-        QCOMPARE(notices->captions(),
+        QCOMPARE(session->notices.captions(),
                  (QStringList{"USB Adapter Connection", "Connect USB and Restart Application"}));
         QCOMPARE(
-            notices->shown[1].text,
+            session->notices.shown[1].text,
             QString("Please connect the USB Adapter to this computer and the flame scanner network. Once you "
                     "have the USB Adapter connected, you will need to exit and restart this application. "
                     "Press OK to exit the application."));
@@ -146,15 +126,15 @@ private slots:
     // A device that does not open is passed over without a question; when
     // nothing qualifies, the last port tried stays open and nothing is written.
     void nothingFoundLeavesTheLastPortCurrent() {
-        const QString missing = folder.filePath("no-such-adapter");
-        notices->answers = {NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::No, NoticeAnswer::Ok};
+        const QString missing = session->file("no-such-adapter");
+        session->notices.answers = {NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::No, NoticeAnswer::Ok};
         AdapterSearch search(link({missing, emptyLine()}));
         QCOMPARE(search.run(), AdapterSearch::Outcome::NotFound);
         QCOMPARE(opened, (QStringList{missing, emptyLine()}));
-        QCOMPARE(notices->captions(),
+        QCOMPARE(session->notices.captions(),
                  (QStringList{"USB Adapter Connection", "Important", "TD Light", "Port Error"}));
-        QCOMPARE(notices->shown.back().text, PORT_ERROR_TEXT);
-        QCOMPARE(notices->shown.back().icon, NoticeIcon::Warning);
+        QCOMPARE(session->notices.shown.back().text, PORT_ERROR_TEXT);
+        QCOMPARE(session->notices.shown.back().icon, NoticeIcon::Warning);
         QCOMPARE(search.lastPortTried(), emptyLine());
         QCOMPARE(port->openResult(), CommOpenResult::Running);
         QCOMPARE(QString::fromStdString(port->settings().portName), emptyLine());
@@ -164,21 +144,22 @@ private slots:
     void triesAtMostFiftyDevices() {
         QStringList devices;
         for (int i = 0; i < 60; ++i) {
-            devices << folder.filePath(QString("missing-%1").arg(i));
+            devices << session->file(QString("missing-%1").arg(i));
         }
-        notices->answers = {NoticeAnswer::Yes};
+        session->notices.answers = {NoticeAnswer::Yes};
         AdapterSearch search(link(devices));
         QCOMPARE(search.run(), AdapterSearch::Outcome::NotFound);
         QCOMPARE(opened, devices.mid(0, 50));
         QCOMPARE(search.lastPortTried(), devices[49]);
-        QCOMPARE(notices->captions(), (QStringList{"USB Adapter Connection", "Important", "Port Error"}));
+        QCOMPARE(session->notices.captions(),
+                 (QStringList{"USB Adapter Connection", "Important", "Port Error"}));
     }
 
     // Devices refused for lack of permission are named once, with the way
     // out, and the search goes on.
     void permissionDeniedIsToldOncePerSearch() {
-        const QString first = folder.filePath("ttyUSB0");
-        const QString second = folder.filePath("ttyUSB1");
+        const QString first = session->file("ttyUSB0");
+        const QString second = session->file("ttyUSB1");
         AdapterSearch::Link searchLink = link({first, second, scannerLine()});
         if (geteuid() == 0) {
             // root opens anything: let the opener report what the system
@@ -197,13 +178,13 @@ private slots:
                 QVERIFY(file.setPermissions(QFileDevice::Permissions{}));
             }
         }
-        notices->answers = {NoticeAnswer::Yes};
+        session->notices.answers = {NoticeAnswer::Yes};
         AdapterSearch search(searchLink);
         QCOMPARE(search.run(), AdapterSearch::Outcome::Found);
         QCOMPARE(opened, (QStringList{first, second, scannerLine()}));
-        QCOMPARE(notices->captions(),
+        QCOMPARE(session->notices.captions(),
                  (QStringList{"USB Adapter Connection", "Important", "Port Access", "Port Found"}));
-        QCOMPARE(notices->shown[2].text, AdapterSearch::openFailureNotice(first, EACCES)->text);
+        QCOMPARE(session->notices.shown[2].text, AdapterSearch::openFailureNotice(first, EACCES)->text);
         QCOMPARE(AppSettings::text(setting::PORT), scannerLine());
     }
 
@@ -224,8 +205,8 @@ private slots:
     }
 
 private:
-    QString emptyLine() const { return folder.filePath("line-without-scanners"); }
-    QString scannerLine() const { return folder.filePath("line-with-scanner"); }
+    QString emptyLine() const { return session->file("line-without-scanners"); }
+    QString scannerLine() const { return session->file("line-with-scanner"); }
 
     AdapterSearch::Link link(const QStringList& devices) {
         AdapterSearch::Link searchLink;
@@ -259,14 +240,14 @@ private:
         port->Register(message, true);
         core::protocol::fillMessage(message, commands.readStatus(1));
         port->submit(message);
-        const bool finished = waitFor([&] { return message.status.load() != core::link::COMM_NONE; });
+        const bool finished =
+            guitest::waitFor([&] { return message.status.load() != core::link::COMM_NONE; });
         const bool done = finished && message.status.load() == core::link::COMM_DONE;
         port->withdraw(message);
-        waitFor([&] { return message.queued.load() == 0; });
+        guitest::waitFor([&] { return message.queued.load() == 0; });
         return done ? 1 : 0;
     }
 
-    QTemporaryDir folder;
     sim::Bus emptyBus;
     sim::Bus scannerBus;
     sim::PtyServer emptyServer{emptyBus};
@@ -278,9 +259,7 @@ private:
     QStringList opened;
     int mainWindowClosed = 0;
 
-    std::unique_ptr<guitest::TemporarySettings> settings;
-    std::unique_ptr<guitest::ScriptedNotices> notices;
-    std::unique_ptr<guitest::ScriptedPrompts> prompts;
+    std::optional<guitest::ScriptedSession> session;
 };
 
 QTEST_MAIN(AdapterSearchTest)

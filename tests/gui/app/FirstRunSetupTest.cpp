@@ -8,12 +8,9 @@
 #include "gui/app/PasswordDia.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
-#include "support/GuiTestEnvironment.h"
+#include "support/AppTestSupport.h"
 #include "support/PasswordTestVerifier.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -39,9 +36,7 @@ class FirstRunSetupTest : public QObject {
 
 private slots:
     void init() {
-        settings = std::make_unique<guitest::TemporarySettings>();
-        notices = std::make_unique<guitest::ScriptedNotices>();
-        prompts = std::make_unique<guitest::ScriptedPrompts>();
+        session.emplace();
         givenPasswords.clear();
         mainWindowClosed = 0;
         // The first-run default as a quick verifier: every verifier the
@@ -54,9 +49,7 @@ private slots:
             port.reset();
         }
         server.stop();
-        prompts.reset();
-        notices.reset();
-        settings.reset();
+        session.reset();
     }
 
     void matchingEntriesStorePortLineSpeedAndPassword() {
@@ -65,18 +58,18 @@ private slots:
         QVERIFY(bus.add({1, 123456, {6, 0}}));
         QVERIFY2(server.start(line().toStdString()), server.lastError().c_str());
         // Setup notice: OK; connected: Yes; Important: OK; Port Found: OK.
-        notices->answers = {NoticeAnswer::Ok, NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::Ok};
-        prompts->passwords = {QString("Fl4me!"), QString("Fl4me!")};
+        session->notices.answers = {NoticeAnswer::Ok, NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::Ok};
+        session->prompts.passwords = {QString("Fl4me!"), QString("Fl4me!")};
 
         FirstRunSetup setup = firstRun({missing(), line()});
         QVERIFY(setup.run());
 
-        QCOMPARE(notices->captions(),
+        QCOMPARE(session->notices.captions(),
                  (QStringList{"Setup Notice", "USB Adapter Connection", "Important", "Port Found"}));
-        const Notice& first = notices->shown.front();
+        const Notice& first = session->notices.shown.front();
         QCOMPARE(first.text, SETUP_TEXT);
         QCOMPARE(first.buttons, NoticeButtons::OkCancel);
-        QCOMPARE(prompts->passwordPrompts, (QStringList{"Enter Password", "Enter Password Again"}));
+        QCOMPARE(session->prompts.passwordPrompts, (QStringList{"Enter Password", "Enter Password Again"}));
 
         QCOMPARE(setup.portName(), line());
         QCOMPARE(AppSettings::text(setting::PORT), line());
@@ -110,16 +103,16 @@ private slots:
         QFETCH(std::optional<QString>, second);
         QFETCH(bool, completes);
         QFETCH(QStringList, laterCaptions);
-        notices->answers = {NoticeAnswer::Ok, NoticeAnswer::Yes};
-        prompts->passwords = {QString("Fl4me!"), second};
+        session->notices.answers = {NoticeAnswer::Ok, NoticeAnswer::Yes};
+        session->prompts.passwords = {QString("Fl4me!"), second};
 
         FirstRunSetup setup = firstRun({missing()});
         QCOMPARE(setup.run(), completes);
 
         const QStringList searchCaptions{"Setup Notice", "USB Adapter Connection", "Important", "Port Error"};
-        QCOMPARE(notices->captions(), searchCaptions + laterCaptions);
+        QCOMPARE(session->notices.captions(), searchCaptions + laterCaptions);
         if (!completes) {
-            const Notice& last = notices->shown.back();
+            const Notice& last = session->notices.shown.back();
             QCOMPARE(last.text, QString("Setup Error - Inconsistant Password Entry!"));
             QCOMPARE(last.icon, NoticeIcon::Error);
             QVERIFY(!AppSettings::contains(setting::PORT));
@@ -137,12 +130,12 @@ private slots:
     }
 
     void cancelledNoticeEndsTheSetup() {
-        notices->answers = {NoticeAnswer::Cancel};
+        session->notices.answers = {NoticeAnswer::Cancel};
         FirstRunSetup setup = firstRun({missing()});
         QVERIFY(!setup.run());
-        QCOMPARE(notices->captions(), QStringList{"Setup Notice"});
+        QCOMPARE(session->notices.captions(), QStringList{"Setup Notice"});
         QCOMPARE(mainWindowClosed, 1);
-        QVERIFY(prompts->passwordPrompts.isEmpty());
+        QVERIFY(session->prompts.passwordPrompts.isEmpty());
         QVERIFY(givenPasswords.empty());
         QVERIFY(!AppSettings::contains(setting::PORT));
         QVERIFY(!AppSettings::contains(setting::PASSWORD));
@@ -150,13 +143,13 @@ private slots:
 
     void cancelledFirstPromptEndsTheSetupQuietly() {
         AppSettings::setText(setting::FIRST_RUN_PASSWORD, guitest::quickVerifier("Site Default").stored());
-        notices->answers = {NoticeAnswer::Ok, NoticeAnswer::Yes};
-        prompts->passwords = {std::nullopt};
+        session->notices.answers = {NoticeAnswer::Ok, NoticeAnswer::Yes};
+        session->prompts.passwords = {std::nullopt};
         FirstRunSetup setup = firstRun({missing()});
         QVERIFY(!setup.run());
-        QCOMPARE(notices->captions(),
+        QCOMPARE(session->notices.captions(),
                  (QStringList{"Setup Notice", "USB Adapter Connection", "Important", "Port Error"}));
-        QCOMPARE(prompts->passwordPrompts, QStringList{"Enter Password"});
+        QCOMPARE(session->prompts.passwordPrompts, QStringList{"Enter Password"});
         QCOMPARE(givenPasswords.size(), std::size_t(1));
         QVERIFY(givenPasswords[0].matches("Site Default"));
         QVERIFY(!AppSettings::contains(setting::PORT));
@@ -167,21 +160,21 @@ private slots:
     // closes, yet the passwords are still asked for and the first device
     // detected is kept.
     void adapterNotConnectedStillCreatesThePassword() {
-        notices->answers = {NoticeAnswer::Ok, NoticeAnswer::No};
-        prompts->passwords = {QString("abc"), QString("abc")};
-        const QString other = folder.filePath("other");
+        session->notices.answers = {NoticeAnswer::Ok, NoticeAnswer::No};
+        session->prompts.passwords = {QString("abc"), QString("abc")};
+        const QString other = session->file("other");
         FirstRunSetup setup = firstRun({missing(), other});
         QVERIFY(setup.run());
         QCOMPARE(mainWindowClosed, 1);
-        QCOMPARE(notices->captions(), (QStringList{"Setup Notice", "USB Adapter Connection",
-                                                   "Connect USB and Restart Application"}));
+        QCOMPARE(session->notices.captions(), (QStringList{"Setup Notice", "USB Adapter Connection",
+                                                           "Connect USB and Restart Application"}));
         QCOMPARE(AppSettings::text(setting::PORT), missing());
         QCOMPARE(AppSettings::text(setting::PASSWORD), givenPasswords.back().stored());
     }
 
 private:
-    QString line() const { return folder.filePath("line"); }
-    QString missing() const { return folder.filePath("missing"); }
+    QString line() const { return session->file("line"); }
+    QString missing() const { return session->file("missing"); }
 
     FirstRunSetup firstRun(const QStringList& devices) {
         AdapterSearch::Link link;
@@ -206,16 +199,13 @@ private:
             link, [this](const PasswordVerifier& verifier) { givenPasswords.push_back(verifier); });
     }
 
-    QTemporaryDir folder;
     sim::Bus bus;
     sim::PtyServer server{bus};
     std::unique_ptr<core::link::CommPort> port;
     std::vector<PasswordVerifier> givenPasswords;
     int mainWindowClosed = 0;
 
-    std::unique_ptr<guitest::TemporarySettings> settings;
-    std::unique_ptr<guitest::ScriptedNotices> notices;
-    std::unique_ptr<guitest::ScriptedPrompts> prompts;
+    std::optional<guitest::ScriptedSession> session;
 };
 
 QTEST_MAIN(FirstRunSetupTest)

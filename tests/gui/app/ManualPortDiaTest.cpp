@@ -3,9 +3,7 @@
 // or Cancel.
 #include "gui/app/ManualPortDia.h"
 #include "gui/app/AppSettings.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
+#include "support/AppTestSupport.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,7 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <memory>
+#include <optional>
 
 using namespace gui::app;
 
@@ -36,16 +34,10 @@ class ManualPortDiaTest : public QObject {
 
 private slots:
     void init() {
-        settings = std::make_unique<guitest::TemporarySettings>();
-        notices = std::make_unique<guitest::ScriptedNotices>();
-        prompts = std::make_unique<guitest::ScriptedPrompts>();
+        session.emplace();
         events.clear();
     }
-    void cleanup() {
-        prompts.reset();
-        notices.reset();
-        settings.reset();
-    }
+    void cleanup() { session.reset(); }
 
     void offersTheDetectedDevicesAndStartsAtTheCurrentOne() {
         const std::vector<core::link::SerialPortInfo> ports{
@@ -76,21 +68,21 @@ private slots:
     }
 
     void cancelStillWritesTheSettingsAndRestartsTheLink() {
-        prompts->dialogs.push_back([this](QDialog& dialog) {
+        session->prompts.dialogs.push_back([this](QDialog& dialog) {
             events << "dialog";
             portBox(dialog)->setEditText("/dev/ttyACM3");
             return int(QDialog::Rejected);
         });
         QCOMPARE(run(), CURRENT);
         QCOMPARE(events, (QStringList{"close", "dialog", "start " + CURRENT}));
-        QCOMPARE(prompts->dialogNames, QStringList{"ManualPortDia"});
+        QCOMPARE(session->prompts.dialogNames, QStringList{"ManualPortDia"});
         QCOMPARE(AppSettings::text(setting::PORT), CURRENT);
         QCOMPARE(AppSettings::text(setting::BAUD), QString("CBR_19200"));
     }
 
     void okTakesATypedPath() {
         const QString typed = "/dev/serial/by-id/usb-Talvo_RS-485_Isolated_Port-if00";
-        prompts->dialogs.push_back([typed](QDialog& dialog) {
+        session->prompts.dialogs.push_back([typed](QDialog& dialog) {
             portBox(dialog)->setEditText("  " + typed + " ");
             okButton(dialog)->click();
             return dialog.result();
@@ -103,7 +95,7 @@ private slots:
 
     void blankEntryKeepsTheCurrentPort() {
         bool okEnabled = true;
-        prompts->dialogs.push_back([&okEnabled](QDialog& dialog) {
+        session->prompts.dialogs.push_back([&okEnabled](QDialog& dialog) {
             portBox(dialog)->setEditText("");
             okEnabled = okButton(dialog)->isEnabled();
             return int(QDialog::Accepted);
@@ -122,9 +114,7 @@ private:
     }
 
     QStringList events;
-    std::unique_ptr<guitest::TemporarySettings> settings;
-    std::unique_ptr<guitest::ScriptedNotices> notices;
-    std::unique_ptr<guitest::ScriptedPrompts> prompts;
+    std::optional<guitest::ScriptedSession> session;
 };
 
 QTEST_MAIN(ManualPortDiaTest)

@@ -8,17 +8,15 @@
 #include "gui/app/SptMainFrame.h"
 #include "gui/network/GrfCommDoc.h"
 #include "support/AppTestSupport.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace gui::app;
 
@@ -62,6 +60,8 @@ class SptCommAppStartTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void withoutPortSettingsTheFirstRunSetupStartsAndItsCancelEndsTheProgram_data();
     void withoutPortSettingsTheFirstRunSetupStartsAndItsCancelEndsTheProgram();
     void absentLogAndAutoOpenValuesAreWrittenBack();
@@ -70,9 +70,8 @@ private slots:
     void portWhoseLineCannotBeSetUpTellsOfThePortError();
     void fileArgumentOpensThatFileInsteadOfTheGettingStartedDialog();
     void gettingStartedDialogCheckBoxIsRemembered();
+    void autoOpenTakesTheMostRecentNetworkThatOpens_data();
     void autoOpenTakesTheMostRecentNetworkThatOpens();
-    void autoOpenWithOnlySettingsAndLogFilesOpensNothing();
-    void autoOpenDisabledOpensNothing();
     void fileArgumentAndAutoOpenBothOpen();
     void simulatedRunOpensItsNetworkWithoutTouchingTheSettings();
     void splashWindowComesBeforeTheMainWindow();
@@ -81,11 +80,30 @@ private slots:
 private:
     // A configured port on a simulated line, so that start-up takes the
     // normal path.
-    void configureSimulatedPort(DemoNetwork& line) {
-        QVERIFY(line.start(1));
-        store({line.linkPath(), BAUD_19200, {}, {}, {}});
+    void configureSimulatedPort() {
+        line.emplace();
+        QVERIFY(line->start(1));
+        store({line->linkPath(), BAUD_19200, {}, {}, {}});
     }
+    QStringList inFolder(QStringList names) const {
+        for (QString& name : names) {
+            name = session->file(name);
+        }
+        return names;
+    }
+
+    std::optional<guitest::ScriptedSession> session;
+    std::optional<DemoNetwork> line;
 };
+
+void SptCommAppStartTest::init() {
+    session.emplace();
+}
+
+void SptCommAppStartTest::cleanup() {
+    line.reset();
+    session.reset();
+}
 
 void SptCommAppStartTest::withoutPortSettingsTheFirstRunSetupStartsAndItsCancelEndsTheProgram_data() {
     QTest::addColumn<QString>("port");
@@ -98,18 +116,16 @@ void SptCommAppStartTest::withoutPortSettingsTheFirstRunSetupStartsAndItsCancelE
 void SptCommAppStartTest::withoutPortSettingsTheFirstRunSetupStartsAndItsCancelEndsTheProgram() {
     QFETCH(QString, port);
     QFETCH(QString, baud);
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
     store({port, baud, {}, {}, {}});
 
     SptCommApp app;
     QVERIFY(!app.start(guitest::quietStart()));
 
     // The setup's first notice was cancelled (the scripted answer to OK/Cancel).
-    QVERIFY(!notices.shown.empty());
-    QCOMPARE(notices.shown.front().caption, QString("Setup Notice"));
-    QVERIFY(notices.shown.front().text.startsWith("To initialize, Talvo Software will attempt to locate"));
+    QVERIFY(!session->notices.shown.empty());
+    QCOMPARE(session->notices.shown.front().caption, QString("Setup Notice"));
+    QVERIFY(session->notices.shown.front().text.startsWith(
+        "To initialize, Talvo Software will attempt to locate"));
     QCOMPARE(AppSettings::text(setting::PORT), port);
     QCOMPARE(AppSettings::text(setting::BAUD), baud);
     QVERIFY(app.port() == nullptr);
@@ -117,11 +133,7 @@ void SptCommAppStartTest::withoutPortSettingsTheFirstRunSetupStartsAndItsCancelE
 }
 
 void SptCommAppStartTest::absentLogAndAutoOpenValuesAreWrittenBack() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
-    DemoNetwork line;
-    configureSimulatedPort(line);
+    configureSimulatedPort();
 
     SptCommApp app;
     QVERIFY(app.start(guitest::quietStart()));
@@ -133,8 +145,8 @@ void SptCommAppStartTest::absentLogAndAutoOpenValuesAreWrittenBack() {
     QVERIFY(app.startupComplete());
     QVERIFY(app.port() != nullptr);
     QCOMPARE(app.port()->openResult(), core::link::CommOpenResult::Running);
-    QCOMPARE(app.portName(), line.linkPath());
-    QVERIFY(notices.shown.empty());
+    QCOMPARE(app.portName(), line->linkPath());
+    QVERIFY(session->notices.shown.empty());
     // The main window is up, maximised, under the program's title.
     QVERIFY(app.mainFrame()->isVisible());
     QVERIFY(app.mainFrame()->windowState() & Qt::WindowMaximized);
@@ -151,11 +163,7 @@ void SptCommAppStartTest::absentLogAndAutoOpenValuesAreWrittenBack() {
 }
 
 void SptCommAppStartTest::storedStartFlagsAreReadAsTheyAre() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
-    DemoNetwork line;
-    configureSimulatedPort(line);
+    configureSimulatedPort();
     // Only "ENABLED" switches a flag on; any other text leaves it off.
     store({{}, {}, "ENABLED", "enabled", {}});
 
@@ -169,62 +177,49 @@ void SptCommAppStartTest::storedStartFlagsAreReadAsTheyAre() {
 }
 
 void SptCommAppStartTest::portThatDoesNotOpenOffersTheAdapterSearch() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
-    QTemporaryDir folder;
-    store({folder.filePath("no-such-adapter"), BAUD_19200, {}, {}, {}});
-    notices.answers = {NoticeAnswer::No};
+    store({session->file("no-such-adapter"), BAUD_19200, {}, {}, {}});
+    session->notices.answers = {NoticeAnswer::No};
 
     SptCommApp app;
     QVERIFY(app.start(guitest::quietStart()));
 
-    QCOMPARE(notices.shown.size(), std::size_t(1));
-    QCOMPARE(notices.shown[0].caption, QString("USB Adapter Not Found"));
+    QCOMPARE(session->notices.shown.size(), std::size_t(1));
+    QCOMPARE(session->notices.shown[0].caption, QString("USB Adapter Not Found"));
     QCOMPARE(
-        notices.shown[0].text,
+        session->notices.shown[0].text,
         QString(
             "Talvo Software could not connect to the USB Adapter. Would you like Talvo Software to attempt "
             "to automatically find your USB Adapter now?"));
-    QCOMPARE(notices.shown[0].buttons, NoticeButtons::YesNo);
-    QCOMPARE(notices.shown[0].icon, NoticeIcon::Information);
+    QCOMPARE(session->notices.shown[0].buttons, NoticeButtons::YesNo);
+    QCOMPARE(session->notices.shown[0].icon, NoticeIcon::Information);
     // No: the program runs on without a link, and the port setting stays.
     QVERIFY(app.startupComplete());
     QVERIFY(app.port() != nullptr);
     QCOMPARE(app.port()->openResult(), core::link::CommOpenResult::NotOpened);
-    QCOMPARE(AppSettings::text(setting::PORT), folder.filePath("no-such-adapter"));
+    QCOMPARE(AppSettings::text(setting::PORT), session->file("no-such-adapter"));
 }
 
 void SptCommAppStartTest::portWhoseLineCannotBeSetUpTellsOfThePortError() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
-    QTemporaryDir folder;
     // A file opens, but is no serial line.
-    const QString notALine = folder.filePath("ttyNotALine");
+    const QString notALine = session->file("ttyNotALine");
     guitest::writeTextFile(notALine);
     store({notALine, BAUD_19200, {}, {}, {}});
 
     SptCommApp app;
     QVERIFY(app.start(guitest::quietStart()));
-    QCOMPARE(notices.shown.size(), std::size_t(1));
-    QCOMPARE(notices.shown[0].caption, QString("Port Error"));
-    QCOMPARE(notices.shown[0].text,
+    QCOMPARE(session->notices.shown.size(), std::size_t(1));
+    QCOMPARE(session->notices.shown[0].caption, QString("Port Error"));
+    QCOMPARE(session->notices.shown[0].text,
              QString("Communications Thread Error!\n\nErrorType:ThreadHandle = NULL \n\nClose "
                      "this application and seek technical assistance"));
-    QCOMPARE(notices.shown[0].icon, NoticeIcon::Warning);
+    QCOMPARE(session->notices.shown[0].icon, NoticeIcon::Warning);
     QCOMPARE(app.port()->openResult(), core::link::CommOpenResult::OpenedWithoutWorker);
     QVERIFY(app.startupComplete());
 }
 
 void SptCommAppStartTest::fileArgumentOpensThatFileInsteadOfTheGettingStartedDialog() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
-    DemoNetwork line;
-    configureSimulatedPort(line);
-    QTemporaryDir folder;
-    const QString file = folder.filePath("Boiler.grf");
+    configureSimulatedPort();
+    const QString file = session->file("Boiler.grf");
     guitest::writeNetworkFile(file);
     store({{}, {}, {}, DISABLED, {}});
 
@@ -232,17 +227,13 @@ void SptCommAppStartTest::fileArgumentOpensThatFileInsteadOfTheGettingStartedDia
     QVERIFY(app.start(QStringList{"sptcomm", "--no-splash", file}));
 
     QCOMPARE(openPaths(app), QStringList{file});
-    QVERIFY(!prompts.dialogNames.contains("GettingStartedDia"));
+    QVERIFY(!session->prompts.dialogNames.contains("GettingStartedDia"));
     QCOMPARE(AppSettings::recentFiles().value(0), file);
 }
 
 void SptCommAppStartTest::gettingStartedDialogCheckBoxIsRemembered() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
-    DemoNetwork line;
-    configureSimulatedPort(line);
-    prompts.dialogs.push_back([](QDialog& dialog) {
+    configureSimulatedPort();
+    session->prompts.dialogs.push_back([](QDialog& dialog) {
         dialog.findChild<QCheckBox*>("dontShowAgain")->setChecked(true);
         return int(QDialog::Accepted);
     });
@@ -250,80 +241,50 @@ void SptCommAppStartTest::gettingStartedDialogCheckBoxIsRemembered() {
         SptCommApp app;
         QVERIFY(app.start(guitest::quietStart()));
     }
-    QCOMPARE(prompts.dialogNames, QStringList{"GettingStartedDia"});
+    QCOMPARE(session->prompts.dialogNames, QStringList{"GettingStartedDia"});
     QCOMPARE(AppSettings::integer(setting::DONT_SHOW_GETTING_STARTED), 1);
 
     // The next start no longer shows it.
     SptCommApp app;
     QVERIFY(app.start(guitest::quietStart()));
-    QCOMPARE(prompts.dialogNames, QStringList{"GettingStartedDia"});
+    QCOMPARE(session->prompts.dialogNames, QStringList{"GettingStartedDia"});
+}
+
+void SptCommAppStartTest::autoOpenTakesTheMostRecentNetworkThatOpens_data() {
+    QTest::addColumn<QString>("autoOpen");
+    QTest::addColumn<QStringList>("files");  // written, each of its type
+    QTest::addColumn<QStringList>("recent"); // most recent first
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("value absent; newest network is gone")
+        << QString() << QStringList{"Older.grf", "Newer.grf", "Unit3.spt"}
+        << QStringList{"Unit3.spt", "Gone.grf", "Newer.grf", "Older.grf"} << QStringList{"Newer.grf"};
+    QTest::newRow("only settings and log files") << QString(ENABLED) << QStringList{"Unit3.spt", "Boiler.log"}
+                                                 << QStringList{"Unit3.spt", "Boiler.log"} << QStringList{};
+    QTest::newRow("disabled") << QString(DISABLED) << QStringList{"Boiler.grf"} << QStringList{"Boiler.grf"}
+                              << QStringList{};
 }
 
 void SptCommAppStartTest::autoOpenTakesTheMostRecentNetworkThatOpens() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
-    DemoNetwork line;
-    configureSimulatedPort(line);
-    QTemporaryDir folder;
-    const QString older = folder.filePath("Older.grf");
-    const QString newer = folder.filePath("Newer.grf");
-    const QString gone = folder.filePath("Gone.grf");
-    const QString settingsFile = folder.filePath("Unit3.spt");
-    guitest::writeNetworkFile(older);
-    guitest::writeNetworkFile(newer);
-    guitest::writeSettingsFile(settingsFile);
-    store({{}, {}, {}, {}, {settingsFile, gone, newer, older}});
+    QFETCH(QString, autoOpen);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, recent);
+    QFETCH(QStringList, opened);
+    configureSimulatedPort();
+    for (const QString& file : files) {
+        guitest::writeDocumentFile(session->file(file));
+    }
+    store({{}, {}, {}, autoOpen, inFolder(recent)});
 
     SptCommApp app;
     QVERIFY(app.start(guitest::quietStart()));
-    QCOMPARE(openPaths(app), QStringList{newer});
-    QVERIFY(notices.shown.empty());
-}
-
-void SptCommAppStartTest::autoOpenWithOnlySettingsAndLogFilesOpensNothing() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
-    DemoNetwork line;
-    configureSimulatedPort(line);
-    QTemporaryDir folder;
-    const QString settingsFile = folder.filePath("Unit3.spt");
-    const QString logFile = folder.filePath("Boiler.log");
-    guitest::writeSettingsFile(settingsFile);
-    guitest::writeTextFile(logFile);
-    store({{}, {}, {}, ENABLED, {settingsFile, logFile}});
-
-    SptCommApp app;
-    QVERIFY(app.start(guitest::quietStart()));
-    QVERIFY(app.documents().documents().isEmpty());
-}
-
-void SptCommAppStartTest::autoOpenDisabledOpensNothing() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
-    DemoNetwork line;
-    configureSimulatedPort(line);
-    QTemporaryDir folder;
-    const QString network = folder.filePath("Boiler.grf");
-    guitest::writeNetworkFile(network);
-    store({{}, {}, {}, DISABLED, {network}});
-
-    SptCommApp app;
-    QVERIFY(app.start(guitest::quietStart()));
-    QVERIFY(app.documents().documents().isEmpty());
+    QCOMPARE(openPaths(app), inFolder(opened));
+    QVERIFY(session->notices.shown.empty());
 }
 
 void SptCommAppStartTest::fileArgumentAndAutoOpenBothOpen() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
-    DemoNetwork line;
-    configureSimulatedPort(line);
-    QTemporaryDir folder;
-    const QString last = folder.filePath("Last.grf");
-    const QString argument = folder.filePath("Unit3.spt");
+    configureSimulatedPort();
+    const QString last = session->file("Last.grf");
+    const QString argument = session->file("Unit3.spt");
     guitest::writeNetworkFile(last);
     guitest::writeSettingsFile(argument);
     store({{}, {}, ENABLED, {}, {last}});
@@ -331,27 +292,23 @@ void SptCommAppStartTest::fileArgumentAndAutoOpenBothOpen() {
     SptCommApp app;
     QVERIFY(app.start(guitest::quietStart(argument)));
     QCOMPARE(openPaths(app), (QStringList{argument, last}));
-    QVERIFY(prompts.dialogNames.isEmpty());
+    QVERIFY(session->prompts.dialogNames.isEmpty());
     // An opened network takes the log setting, and its log starts beside it.
     auto* network = qobject_cast<gui::network::GrfCommDoc*>(app.documents().documents()[1]);
     QVERIFY(network);
     QVERIFY(network->logEnabled());
-    QVERIFY(QFileInfo::exists(folder.filePath("Last.log")));
+    QVERIFY(QFileInfo::exists(session->file("Last.log")));
 }
 
 void SptCommAppStartTest::simulatedRunOpensItsNetworkWithoutTouchingTheSettings() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
-
     StartOptions options = guitest::quietStart();
     options.simulate = 3;
     SptCommApp app;
     QVERIFY(app.start(options));
 
     QVERIFY(app.simulated());
-    QVERIFY(notices.shown.empty());
-    QVERIFY(prompts.dialogNames.isEmpty());
+    QVERIFY(session->notices.shown.empty());
+    QVERIFY(session->prompts.dialogNames.isEmpty());
     QVERIFY(app.port() != nullptr);
     QCOMPARE(app.port()->openResult(), core::link::CommOpenResult::Running);
     QVERIFY(QFileInfo(app.portName()).fileName().startsWith("sptcomm-simulated-line-"));
@@ -377,11 +334,7 @@ void SptCommAppStartTest::simulatedRunOpensItsNetworkWithoutTouchingTheSettings(
 }
 
 void SptCommAppStartTest::splashWindowComesBeforeTheMainWindow() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
-    DemoNetwork line;
-    configureSimulatedPort(line);
+    configureSimulatedPort();
     const Intervals saved = intervals();
     intervals().splashShown = 2000;
     intervals().splashWait = 50;
@@ -401,11 +354,7 @@ void SptCommAppStartTest::splashWindowComesBeforeTheMainWindow() {
 }
 
 void SptCommAppStartTest::registrationIsQueuedAndDroppedWithItsOwner() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
-    guitest::ScriptedPrompts prompts;
-    DemoNetwork line;
-    configureSimulatedPort(line);
+    configureSimulatedPort();
     SptCommApp app;
     QVERIFY(app.start(guitest::quietStart()));
     QCOMPARE(SptCommApp::instance(), &app);

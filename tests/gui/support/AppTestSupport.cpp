@@ -30,6 +30,16 @@ void writeTextFile(const QString& path, const QByteArray& text) {
     }
 }
 
+void writeDocumentFile(const QString& path) {
+    if (path.endsWith(".grf", Qt::CaseInsensitive)) {
+        writeNetworkFile(path);
+    } else if (path.endsWith(".spt", Qt::CaseInsensitive)) {
+        writeSettingsFile(path);
+    } else {
+        writeTextFile(path);
+    }
+}
+
 gui::app::StartOptions quietStart(const QString& file) {
     gui::app::StartOptions options;
     options.splash = false;
