@@ -7,34 +7,24 @@
 #include "gui/app/DocumentManager.h"
 #include "gui/app/LogEditBoxDia.h"
 #include "gui/network/GrfCommView.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
+#include "support/AppTestSupport.h"
+#include "support/FileBytes.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using gui::app::NoticeAnswer;
 using gui::app::NoticeIcon;
 using gui::network::GrfCommDoc;
+using guitest::readFile;
+using guitest::writeFile;
 namespace cn = core::network;
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray recordBytes(const cn::NetworkRecord& record) {
     QByteArray bytes(static_cast<qsizetype>(record.bytes.size()), '\0');
@@ -74,28 +64,19 @@ private slots:
     void viewPaintsTheRecordsBackground();
 
 private:
-    QString file(const QString& name) const { return m_folder->filePath(name); }
+    QString file(const QString& name) const { return m_session->file(name); }
     QString writeBoiler();
 
-    std::unique_ptr<guitest::TemporarySettings> m_settings;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<guitest::ScriptedNotices> m_notices;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+    std::optional<guitest::ScriptedSession> m_session;
 };
 
 void GrfCommDocTest::init() {
-    m_settings = std::make_unique<guitest::TemporarySettings>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    m_notices = std::make_unique<guitest::ScriptedNotices>();
-    m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+    m_session.emplace();
+    QVERIFY(m_session->folder.isValid());
 }
 
 void GrfCommDocTest::cleanup() {
-    m_prompts.reset();
-    m_notices.reset();
-    m_folder.reset();
-    m_settings.reset();
+    m_session.reset();
 }
 
 QString GrfCommDocTest::writeBoiler() {
@@ -118,7 +99,7 @@ void GrfCommDocTest::newNetworkSavesTheDefaultRecord() {
     QCOMPARE(readFile(file("temp.grf")), recordBytes(cn::NetworkRecord::createNew()));
     QCOMPARE(document.path(), file("temp.grf"));
     QVERIFY(readFile(file("temp.log")).startsWith("Scanner Log file created: "));
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
 }
 
 void GrfCommDocTest::fileWithoutTheNetworkMarkOpensEmptyAfterTheNotice_data() {
@@ -138,8 +119,8 @@ void GrfCommDocTest::fileWithoutTheNetworkMarkOpensEmptyAfterTheNotice() {
 
     GrfCommDoc document;
     QVERIFY(document.load(file("Other.grf")));
-    QCOMPARE(m_notices->captions(), QStringList{"File Error"});
-    QCOMPARE(m_notices->texts(), QStringList{"Not A Graphics file"});
+    QCOMPARE(m_session->notices.captions(), QStringList{"File Error"});
+    QCOMPARE(m_session->notices.texts(), QStringList{"Not A Graphics file"});
     QVERIFY(!document.isValid());
     QCOMPARE(document.record().count(), 0);
 
@@ -164,8 +145,8 @@ void GrfCommDocTest::fileShorterThanARecordIsRefused() {
 
     GrfCommDoc document;
     QVERIFY(!document.load(file("Short.grf")));
-    QCOMPARE(m_notices->captions(), QStringList{"File Open Error"});
-    QVERIFY(m_notices->texts().front().contains("Short.grf"));
+    QCOMPARE(m_session->notices.captions(), QStringList{"File Open Error"});
+    QVERIFY(m_session->notices.texts().front().contains("Short.grf"));
     QVERIFY(document.path().isEmpty());
 }
 
@@ -199,17 +180,17 @@ void GrfCommDocTest::unsavedLearningIsWarnedAboutBeforeTheSaveQuestion() {
 
     document->record().learn(5).setUnsavedLearning(true);
     document->recordEdited();
-    m_notices->answers = {NoticeAnswer::Ok, NoticeAnswer::Yes};
+    m_session->notices.answers = {NoticeAnswer::Ok, NoticeAnswer::Yes};
     QVERIFY(manager.close(*document));
 
-    QCOMPARE(m_notices->shown.size(), std::size_t{2});
-    QCOMPARE(m_notices->shown[0].caption, QString("Talvo Setup Wizard Notice"));
-    QCOMPARE(m_notices->shown[0].text,
+    QCOMPARE(m_session->notices.shown.size(), std::size_t{2});
+    QCOMPARE(m_session->notices.shown[0].caption, QString("Talvo Setup Wizard Notice"));
+    QCOMPARE(m_session->notices.shown[0].text,
              QString("Talvo Setup Wizard has learned\nand modified file data. Please "
                      "consider\ncarefully wheather you want to save this data"));
-    QCOMPARE(m_notices->shown[0].icon, NoticeIcon::Warning);
-    QCOMPARE(m_notices->shown[0].buttons, gui::app::NoticeButtons::Ok);
-    QVERIFY(m_notices->shown[1].text.contains("Save changes"));
+    QCOMPARE(m_session->notices.shown[0].icon, NoticeIcon::Warning);
+    QCOMPARE(m_session->notices.shown[0].buttons, gui::app::NoticeButtons::Ok);
+    QVERIFY(m_session->notices.shown[1].text.contains("Save changes"));
 
     // Saved as 0, so the warning stays silent until the next learning run,
     // also for a document without changes.
@@ -218,10 +199,10 @@ void GrfCommDocTest::unsavedLearningIsWarnedAboutBeforeTheSaveQuestion() {
     GrfCommDoc reopened;
     QVERIFY(reopened.load(path));
     QVERIFY(reopened.canClose());
-    QCOMPARE(m_notices->shown.size(), std::size_t{2});
+    QCOMPARE(m_session->notices.shown.size(), std::size_t{2});
     reopened.record().learn(9).setUnsavedLearning(true);
     QVERIFY(reopened.canClose());
-    QCOMPARE(m_notices->shown.size(), std::size_t{3});
+    QCOMPARE(m_session->notices.shown.size(), std::size_t{3});
 }
 
 void GrfCommDocTest::logStartsBesideTheNetworkAndMovesWithSaveAs() {
@@ -256,7 +237,7 @@ void GrfCommDocTest::logStartsBesideTheNetworkAndMovesWithSaveAs() {
     QVERIFY(moved.contains("Kiln"));
     QCOMPARE(document.logWindow()->lines().size(), 2);
     QCOMPARE(document.logWindow()->windowTitle(), file("Boiler2.log"));
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
 }
 
 void GrfCommDocTest::closingWithoutLogSaveAsStillWritesTheClosingLines() {
@@ -266,15 +247,15 @@ void GrfCommDocTest::closingWithoutLogSaveAsStillWritesTheClosingLines() {
     document.startLog();
     document.statusEntry(12, "Burner 1", 2, "Flame Off", "Signal Below Threshold");
 
-    m_prompts->files = {std::nullopt};
+    m_session->prompts.files = {std::nullopt};
     document.closed();
-    QCOMPARE(m_prompts->fileCaptions, QStringList{"Save Log File As ..."});
-    QCOMPARE(m_prompts->proposedPaths, QStringList{file("Boiler.log")});
+    QCOMPARE(m_session->prompts.fileCaptions, QStringList{"Save Log File As ..."});
+    QCOMPARE(m_session->prompts.proposedPaths, QStringList{file("Boiler.log")});
     const QByteArray log = readFile(file("Boiler.log"));
     QVERIFY(log.contains("Signal Below Threshold\n\nScanner Log file closed: "));
     QVERIFY(log.endsWith("\nEnd of Log File"));
     QCOMPARE(document.logWindow()->lines().size(), 2);
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
 }
 
 void GrfCommDocTest::closingWithLogSaveAsMovesTheFinishedLog() {
@@ -283,7 +264,7 @@ void GrfCommDocTest::closingWithLogSaveAsMovesTheFinishedLog() {
     document.setLogEnabled(true);
     document.startLog();
 
-    m_prompts->files = {file("Monday")};
+    m_session->prompts.files = {file("Monday")};
     document.closed();
     QVERIFY(!QFile::exists(file("Boiler.log")));
     QVERIFY(readFile(file("Monday.log")).endsWith("End of Log File"));
@@ -292,26 +273,26 @@ void GrfCommDocTest::closingWithLogSaveAsMovesTheFinishedLog() {
     GrfCommDoc quiet;
     QVERIFY(quiet.load(file("Boiler.grf")));
     quiet.closed();
-    QCOMPARE(m_prompts->fileCaptions.size(), 1);
+    QCOMPARE(m_session->prompts.fileCaptions.size(), 1);
 }
 
 void GrfCommDocTest::logThatCannotBeOpenedSwitchesLoggingOff() {
     const QString path = writeBoiler();
-    QVERIFY(QDir(m_folder->path()).mkdir("Boiler.log"));
+    QVERIFY(QDir(m_session->folder.path()).mkdir("Boiler.log"));
 
     GrfCommDoc document;
     QVERIFY(document.load(path));
     document.setLogEnabled(true);
     document.startLog();
-    QCOMPARE(m_notices->captions(), QStringList{"Log File Notice"});
-    QCOMPARE(m_notices->texts(),
+    QCOMPARE(m_session->notices.captions(), QStringList{"Log File Notice"});
+    QCOMPARE(m_session->notices.texts(),
              QStringList{file("Boiler.log") + " failed to open\nMake sure the file is not already opened"});
-    QCOMPARE(m_notices->shown.front().icon, NoticeIcon::Warning);
+    QCOMPARE(m_session->notices.shown.front().icon, NoticeIcon::Warning);
     QVERIFY(!document.logEnabled());
 
     // Log File then says so.
     document.logFileAction()->trigger();
-    QCOMPARE(m_notices->texts().last(), QString("The log file was not enabled"));
+    QCOMPARE(m_session->notices.texts().last(), QString("The log file was not enabled"));
     QVERIFY(!document.logWindow()->isVisible());
 }
 

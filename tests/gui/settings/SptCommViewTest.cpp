@@ -3,23 +3,23 @@
 #include "gui/settings/SptCommView.h"
 #include "core/settings/SettingsImage.h"
 #include "gui/settings/SptCommDoc.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
+#include "support/AppTestSupport.h"
+#include "support/FileBytes.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFontInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using gui::app::NoticeIcon;
 using gui::settings::SptCommDoc;
 using gui::settings::SptCommView;
+using guitest::readFile;
+using guitest::writeFile;
 namespace cs = core::settings;
 
 namespace {
@@ -68,17 +68,6 @@ QByteArray imageBytes(const cs::SettingsImage& image) {
     return bytes;
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // A text string of a PDF's document information, in UTF-16 big-endian.
 QByteArray pdfText(const QString& text) {
     QByteArray bytes("(\xFE\xFF");
@@ -121,28 +110,19 @@ private slots:
     void screenLook();
 
 private:
-    QString file(const QString& name) const { return m_folder->filePath(name); }
+    QString file(const QString& name) const { return m_session->file(name); }
     std::unique_ptr<SptCommView> openView(const cs::SettingsImage& image, SptCommDoc& document);
 
-    std::unique_ptr<guitest::TemporarySettings> m_settings;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<guitest::ScriptedNotices> m_notices;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+    std::optional<guitest::ScriptedSession> m_session;
 };
 
 void SptCommViewTest::init() {
-    m_settings = std::make_unique<guitest::TemporarySettings>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    m_notices = std::make_unique<guitest::ScriptedNotices>();
-    m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+    m_session.emplace();
+    QVERIFY(m_session->folder.isValid());
 }
 
 void SptCommViewTest::cleanup() {
-    m_prompts.reset();
-    m_notices.reset();
-    m_folder.reset();
-    m_settings.reset();
+    m_session.reset();
 }
 
 std::unique_ptr<SptCommView> SptCommViewTest::openView(const cs::SettingsImage& image, SptCommDoc& document) {
@@ -161,11 +141,11 @@ std::unique_ptr<SptCommView> SptCommViewTest::openView(const cs::SettingsImage& 
 void SptCommViewTest::newScannerFileIsRefused() {
     SptCommDoc document;
     QVERIFY(!document.createNew());
-    QCOMPARE(m_notices->shown.size(), std::size_t{1});
-    QCOMPARE(m_notices->shown[0].caption, QString("New Scanner File"));
-    QCOMPARE(m_notices->shown[0].text,
+    QCOMPARE(m_session->notices.shown.size(), std::size_t{1});
+    QCOMPARE(m_session->notices.shown[0].caption, QString("New Scanner File"));
+    QCOMPARE(m_session->notices.shown[0].text,
              QString("A new scanner file is created when\na new scanner is added to a Graphics Window."));
-    QCOMPARE(m_notices->shown[0].buttons, gui::app::NoticeButtons::Ok);
+    QCOMPARE(m_session->notices.shown[0].buttons, gui::app::NoticeButtons::Ok);
 }
 
 void SptCommViewTest::textOfASettingsFile_data() {
@@ -226,7 +206,7 @@ void SptCommViewTest::damagedFilesOpenAndSaveUnchanged() {
 
     SptCommDoc missing;
     QVERIFY(!missing.load(file("Missing.spt")));
-    QCOMPARE(m_notices->captions(), QStringList{"File Open Error"});
+    QCOMPARE(m_session->notices.captions(), QStringList{"File Open Error"});
 }
 
 void SptCommViewTest::faultsOfTheFile_data() {
@@ -247,10 +227,10 @@ void SptCommViewTest::faultsOfTheFile() {
     QCOMPARE(view->faultCode(), faultCode);
     QCOMPARE(view->faultsAction()->objectName(), QString("actionViewFaults"));
     view->faultsAction()->trigger();
-    QCOMPARE(m_notices->shown.size(), std::size_t{1});
-    QCOMPARE(m_notices->shown[0].caption, QString("Faults"));
-    QCOMPARE(m_notices->shown[0].text, text);
-    QCOMPARE(m_notices->shown[0].buttons, gui::app::NoticeButtons::Ok);
+    QCOMPARE(m_session->notices.shown.size(), std::size_t{1});
+    QCOMPARE(m_session->notices.shown[0].caption, QString("Faults"));
+    QCOMPARE(m_session->notices.shown[0].text, text);
+    QCOMPARE(m_session->notices.shown[0].buttons, gui::app::NoticeButtons::Ok);
 }
 
 void SptCommViewTest::printsOnePageOrTwoWithFaults_data() {
@@ -267,7 +247,7 @@ void SptCommViewTest::printsOnePageOrTwoWithFaults() {
     SptCommDoc document;
     const auto view = openView(scannerImage(7, faultCode), document);
     QVERIFY(view);
-    m_prompts->pdfPath = file("printed.pdf");
+    m_session->prompts.pdfPath = file("printed.pdf");
     QCOMPARE(view->printAction()->objectName(), QString("actionPrint"));
     QCOMPARE(view->printAction()->shortcut(), QKeySequence(QKeySequence::Print));
     view->printAction()->trigger();
@@ -276,18 +256,18 @@ void SptCommViewTest::printsOnePageOrTwoWithFaults() {
     QVERIFY(pdf.startsWith("%PDF"));
     QCOMPARE(pdfPageCount(pdf), pages);
     QVERIFY(pdf.contains(pdfText("Printing Talvo Software Files")));
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
 }
 
 void SptCommViewTest::printerThatFailsIsReported() {
     SptCommDoc document;
     const auto view = openView(scannerImage(7, 0x81), document);
     QVERIFY(view);
-    m_prompts->pdfPath = file("no such folder/printed.pdf");
+    m_session->prompts.pdfPath = file("no such folder/printed.pdf");
     view->print();
-    QCOMPARE(m_notices->captions(), QStringList{"Printer Error"});
-    QCOMPARE(m_notices->texts(), QStringList{"Printer Error Detected"});
-    QCOMPARE(m_notices->shown[0].icon, NoticeIcon::Warning);
+    QCOMPARE(m_session->notices.captions(), QStringList{"Printer Error"});
+    QCOMPARE(m_session->notices.texts(), QStringList{"Printer Error Detected"});
+    QCOMPARE(m_session->notices.shown[0].icon, NoticeIcon::Warning);
 }
 
 void SptCommViewTest::cancelledPrintPrintsNothing() {
@@ -295,8 +275,8 @@ void SptCommViewTest::cancelledPrintPrintsNothing() {
     const auto view = openView(scannerImage(7, 0x81), document);
     QVERIFY(view);
     view->print();
-    QVERIFY(m_notices->shown.empty());
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{"123456.spt"});
+    QVERIFY(m_session->notices.shown.empty());
+    QCOMPARE(QDir(m_session->folder.path()).entryList(QDir::Files), QStringList{"123456.spt"});
 }
 
 void SptCommViewTest::screenLook() {
