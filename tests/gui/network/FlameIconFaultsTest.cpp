@@ -60,12 +60,12 @@ private slots:
 
         // The network window polls it no more; the icon's own timer makes it
         // worth one more try, and a failure puts it back.
-        QVERIFY(guitest::runUntil([&] { return icon.poll().errorCount() == 4; }, 3000));
+        QVERIFY(guitest::waitFor([&] { return icon.poll().errorCount() == 4; }, 3000));
         stepAndWait(icon);
         QCOMPARE(icon.poll().errorCount(), 5);
 
         fixture->line.server.setFaults({});
-        QVERIFY(guitest::runUntil(
+        QVERIFY(guitest::waitFor(
             [&] {
                 if (icon.poll().errorCount() < 5) {
                     stepAndWait(icon);
@@ -92,10 +92,10 @@ private slots:
         icon.pollStep();
         QCOMPARE(icon.poll().errorText(), std::string("CRC"));
         QCOMPARE(icon.flameStateText(), QStringLiteral("CRC"));
-        QVERIFY(guitest::runUntil([&] { return icon.message().pending.load() == 0; }, 3000));
+        QVERIFY(guitest::waitFor([&] { return icon.message().pending.load() == 0; }, 3000));
         QThread::msleep(100);
         fixture->line.server.unplug();
-        QVERIFY(guitest::runUntil([&] { return icon.message().status.load() != 0; }, 3000));
+        QVERIFY(guitest::waitFor([&] { return icon.message().status.load() != 0; }, 3000));
         QCOMPARE(icon.message().status.load(), core::link::COMM_FAILED);
         icon.pollStep();
         QCOMPARE(icon.poll().errorText(), std::string("CRCERR"));
@@ -106,11 +106,11 @@ private slots:
     void twoIconsOnOneAddressGiveTheConflictNoticeOnce() {
         FlameIcon first(iconSetup(1), fixture->line.link());
         FlameIcon second(iconSetup(1, core::network::ICON_BAR, "Boiler 1 again"), fixture->line.link());
-        QVERIFY(guitest::runUntil([&] { return second.message().duplicate.load() == 1; }, 3000));
+        QVERIFY(guitest::waitFor([&] { return second.message().duplicate.load() == 1; }, 3000));
         for (int i = 0; i < 6; ++i) {
             first.pollStep();
             second.pollStep();
-            guitest::runUntil([] { return false; }, 60);
+            guitest::waitFor([] { return false; }, 60);
         }
         QCOMPARE(fixture->notices.shown.size(), std::size_t(1));
         const auto& notice = fixture->notices.shown.front();
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(!icon.poll().noticeOpen());
         QCOMPARE(icon.poll().assignCountdown(), 3);
         // Retry: the assignment goes out again at the next step.
-        QVERIFY(guitest::runUntil([&] { return icon.message().status.load() != 0; }, 3000));
+        QVERIFY(guitest::waitFor([&] { return icon.message().status.load() != 0; }, 3000));
         icon.pollStep();
         QCOMPARE(icon.message().txBuffer[1], uint8_t(0x42));
         QCOMPARE(icon.message().txBuffer[2], uint8_t(0x09));
@@ -167,7 +167,7 @@ private slots:
         fixture->line.server.unplug();
         // Writes to a vanished device fail: the exchange never ends.
         fixture->notices.answers = {NoticeAnswer::No, NoticeAnswer::Yes};
-        QVERIFY(guitest::runUntil(
+        QVERIFY(guitest::waitFor(
             [&] {
                 icon.pollStep();
                 return icon.flameStateText() == QStringLiteral("TOUT ");
@@ -175,7 +175,7 @@ private slots:
             3000));
         QCOMPARE(icon.poll().view().flameText(), std::string("TOUT"));
         QCOMPARE(icon.poll().view().colour(), core::network::BarColour::Grey);
-        QVERIFY(guitest::runUntil(
+        QVERIFY(guitest::waitFor(
             [&] {
                 icon.pollStep();
                 return fixture->notices.shown.size() == 2;
@@ -186,9 +186,9 @@ private slots:
             QCOMPARE(notice.buttons, gui::app::NoticeButtons::YesNo);
             QVERIFY(notice.text.startsWith(QStringLiteral("SPTComm has detected a communication delay.")));
         }
-        QVERIFY(guitest::runUntil([&] { return closes == 1; }, 1000));
+        QVERIFY(guitest::waitFor([&] { return closes == 1; }, 1000));
         // Asked once more after No, and not again after Yes.
-        guitest::runUntil(
+        guitest::waitFor(
             [&] {
                 icon.pollStep();
                 return false;

@@ -236,7 +236,7 @@ private slots:
 
     void destructionWithdrawsTheMessageFromTheQueue() {
         auto icon = std::make_unique<FlameIcon>(iconSetup(1, core::network::ICON_BAR), fixture->line.link());
-        QVERIFY(guitest::runUntil([&] { return fixture->line.port().queue().count() == 1; }));
+        QVERIFY(guitest::waitFor([&] { return fixture->line.port().queue().count() == 1; }));
         const auto* message = &icon->message();
         QCOMPARE(message->queued.load(), 1);
         icon.reset();

@@ -53,8 +53,9 @@ bool waitFor(const std::function<bool()>& done, int milliseconds) {
         if (deadline.hasExpired()) {
             return done();
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
+        // Short steps: the icon tests wait on single exchanges of a few ms.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
     }
     return true;
 }

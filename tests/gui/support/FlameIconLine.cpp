@@ -2,10 +2,6 @@
 
 #include "gui/app/Intervals.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
-
 namespace guitest {
 
 FlameIconLine::FlameIconLine() {
@@ -67,21 +63,9 @@ core::network::IconSetup iconSetup(uint8_t address, int32_t style, const char* n
     return setup;
 }
 
-bool runUntil(const std::function<bool()>& done, int milliseconds) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return done();
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
 void stepAndWait(gui::network::FlameIcon& icon) {
     icon.pollStep();
-    runUntil([&icon] { return icon.message().status.load(std::memory_order_acquire) != 0; }, 3000);
+    waitFor([&icon] { return icon.message().status.load(std::memory_order_acquire) != 0; }, 3000);
 }
 
 bool stepUntil(gui::network::FlameIcon& icon, const std::function<bool()>& done, int steps) {

@@ -8,6 +8,7 @@
 #include "gui/network/FlameIcon.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
+#include "support/AppTestSupport.h"
 #include "support/GuiTestEnvironment.h"
 #include "support/ScriptedNotices.h"
 
@@ -58,9 +59,6 @@ struct FlameIconFixture {
 // An icon's setup in group "North" with the scale's lower end at -42 dB.
 core::network::IconSetup iconSetup(uint8_t address, int32_t style = core::network::ICON_BAR,
                                    const char* name = "Boiler 1");
-
-// Lets the event loop run until `done` holds or `milliseconds` have passed.
-bool runUntil(const std::function<bool()>& done, int milliseconds = 5000);
 
 // One poll step as the network window's tick makes it, then waits (at most
 // 3000 ms) for the exchange it started to end.
