@@ -2,9 +2,11 @@
 
 #include "core/io/AtomicFile.h"
 
+#include "core/CalendarTime.h"
+#include "core/TempFolder.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace core::analysis;
@@ -121,14 +123,7 @@ TEST(HistoryServiceInfo, APointerPastTheRingComesWithItsNotice) {
 }
 
 TEST(HistoryServiceInfo, ProposedFileName) {
-    std::tm time{};
-    time.tm_year = 2024 - 1900;
-    time.tm_mon = 2;
-    time.tm_mday = 5;
-    time.tm_hour = 14;
-    time.tm_min = 7;
-    time.tm_sec = 9;
-    const std::string text = serviceInfoTimeText(time);
+    const std::string text = serviceInfoTimeText(calendarTime(2024, 3, 5, 14, 7, 9));
     EXPECT_EQ(text, "2024-03-05 140709");
     EXPECT_EQ(serviceInfoFileName("Boiler 3", text), "Boiler 3_ServiceInfo 2024-03-05 140709");
     EXPECT_EQ(serviceInfoFileName("East/West", text), "East_West_ServiceInfo 2024-03-05 140709");
@@ -137,16 +132,11 @@ TEST(HistoryServiceInfo, ProposedFileName) {
 
 class HistoryServiceInfoFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("spt-service-info-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    TempFolder folder;
 };
 
 TEST_F(HistoryServiceInfoFile, SavesTheTextByteForByteOverAnOldFile) {
-    const fs::path file = folder / "Boiler 3_ServiceInfo.txt";
+    const fs::path file = folder.file("Boiler 3_ServiceInfo.txt");
     ASSERT_TRUE(saveServiceInfo(file, std::string(5000, 'x')).ok);
 
     ServiceInfoInput input = firmware57Input();
@@ -162,7 +152,7 @@ TEST_F(HistoryServiceInfoFile, SavesTheTextByteForByteOverAnOldFile) {
 }
 
 TEST_F(HistoryServiceInfoFile, AFailedSaveSaysSo) {
-    const core::io::FileResult result = saveServiceInfo(folder / "missing" / "a.txt", "text");
+    const core::io::FileResult result = saveServiceInfo(folder.file("missing") / "a.txt", "text");
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.empty());
 }

@@ -1,5 +1,7 @@
 #include "core/analysis/Recorder.h"
 
+#include "core/CalendarTime.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -11,14 +13,7 @@ constexpr std::string_view TITLE = "Flame Frequency Response  -  Boiler 2 North"
 
 // Frames come at four a second; frame n is stamped 2024-05-01 09:30:00 plus n / 4 seconds.
 std::tm timeOfFrame(int n) {
-    std::tm time{};
-    time.tm_year = 124;
-    time.tm_mon = 4;
-    time.tm_mday = 1;
-    time.tm_hour = 9;
-    time.tm_min = 30 + n / 4 / 60;
-    time.tm_sec = n / 4 % 60;
-    return time;
+    return calendarTime(2024, 5, 1, 9, 30 + n / 4 / 60, n / 4 % 60);
 }
 
 class RecorderTest : public ::testing::Test {

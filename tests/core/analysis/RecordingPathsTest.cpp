@@ -2,10 +2,10 @@
 #include "core/analysis/ReplayFile.h"
 
 #include "core/CalendarTime.h"
+#include "core/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace core::analysis;
@@ -51,17 +51,15 @@ TEST(RecordingPathsTest, ALongFirstOutTextIsShortenedToALegalFileName) {
     EXPECT_EQ(name.substr(name.size() - 4), ".fsr");
 
     // Such a name can really be created.
-    const fs::path folder = fs::temp_directory_path() / ("spt-names-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    EXPECT_TRUE(writeReplayFile(folder / name, ReplayImage()).ok);
-    fs::remove_all(folder);
+    const TempFolder folder;
+    EXPECT_TRUE(writeReplayFile(folder.file(name), ReplayImage()).ok);
 }
 
 TEST(RecordingPathsTest, RecordingsFolderIsCreatedInsideTheDocumentsFolder) {
     EXPECT_FALSE(recordingsFolder({}).has_value());
 
-    const fs::path documents = fs::temp_directory_path() / ("spt-documents-" + std::to_string(::getpid()));
-    fs::remove_all(documents);
+    const TempFolder home;
+    const fs::path documents = home.file("Documents");
     const auto folder = recordingsFolder(documents);
     ASSERT_TRUE(folder.has_value());
     EXPECT_EQ(*folder, documents / "SptComm Flame Signal Recordings");
@@ -74,7 +72,6 @@ TEST(RecordingPathsTest, RecordingsFolderIsCreatedInsideTheDocumentsFolder) {
     const auto unusable = recordingsFolder(notAFolder);
     ASSERT_TRUE(unusable.has_value());
     EXPECT_FALSE(writeReplayFile(*unusable / tripFileName("2024-05-01 093005"), ReplayImage()).ok);
-    fs::remove_all(documents);
 }
 
 } // namespace

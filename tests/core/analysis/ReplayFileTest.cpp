@@ -3,10 +3,11 @@
 #include "core/analysis/ReplaySummary.h"
 #include "core/io/AtomicFile.h"
 
+#include "core/TempFolder.h"
+
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -16,14 +17,6 @@ namespace {
 
 class ReplayFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder =
-            fs::temp_directory_path() / ("spt-replay-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     // A 30-second sample made by the recorder, as the window would save it.
     static ReplayImage recordedSample() {
         Recorder recorder;
@@ -51,12 +44,12 @@ protected:
         ASSERT_TRUE(core::io::writeFileAtomically(path, bytes).ok);
     }
 
-    fs::path folder;
+    TempFolder folder;
 };
 
 TEST_F(ReplayFileTest, ARecordingSurvivesTheRoundTripThroughADisk) {
     const ReplayImage image = recordedSample();
-    const fs::path path = folder / "FlameRecording30sec 2024-05-01 093031 .fsr";
+    const fs::path path = folder.file("FlameRecording30sec 2024-05-01 093031 .fsr");
     ASSERT_TRUE(writeReplayFile(path, image).ok);
     EXPECT_EQ(fs::file_size(path), 296916U);
 
@@ -109,7 +102,7 @@ TEST_F(ReplayFileTest, RefusesFilesThatAreNoPlayableRecording) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> bytes = good;
         c.spoil(bytes);
-        const fs::path path = folder / "spoilt.fsr";
+        const fs::path path = folder.file("spoilt.fsr");
         writeRaw(path, bytes);
         const ReplayReadResult read = readReplayFile(path);
         EXPECT_EQ(read.status, ReplayReadStatus::Refused);
@@ -133,7 +126,7 @@ TEST_F(ReplayFileTest, AcceptsTheExtremesOfTheFormat) {
         std::vector<uint8_t> bytes = bytesOf(image);
         std::fill_n(bytes.begin(), 100, uint8_t{'T'});
         std::fill_n(bytes.begin() + 296816, 100, uint8_t{'F'});
-        const fs::path path = folder / "edge.fsr";
+        const fs::path path = folder.file("edge.fsr");
         writeRaw(path, bytes);
         const ReplayReadResult read = readReplayFile(path);
         ASSERT_TRUE(read.ok()) << read.reason;
@@ -146,14 +139,14 @@ TEST_F(ReplayFileTest, AcceptsTheExtremesOfTheFormat) {
 }
 
 TEST_F(ReplayFileTest, FilesThatCannotBeReadOrWrittenAreAccessErrors) {
-    const ReplayReadResult missing = readReplayFile(folder / "absent.fsr");
+    const ReplayReadResult missing = readReplayFile(folder.file("absent.fsr"));
     EXPECT_EQ(missing.status, ReplayReadStatus::AccessError);
     EXPECT_NE(missing.reason.find("absent.fsr"), std::string::npos);
 
-    fs::create_directories(folder / "a folder.fsr");
-    EXPECT_EQ(readReplayFile(folder / "a folder.fsr").status, ReplayReadStatus::AccessError);
+    fs::create_directories(folder.file("a folder.fsr"));
+    EXPECT_EQ(readReplayFile(folder.file("a folder.fsr")).status, ReplayReadStatus::AccessError);
 
-    const auto write = writeReplayFile(folder / "no such folder" / "trip.fsr", ReplayImage());
+    const auto write = writeReplayFile(folder.file("no such folder") / "trip.fsr", ReplayImage());
     EXPECT_FALSE(write.ok);
     EXPECT_FALSE(write.error.empty());
 }

@@ -1,5 +1,7 @@
 #include "core/io/AtomicFile.h"
 
+#include "core/TempFolder.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
@@ -10,16 +12,11 @@ using core::io::writeFileAtomically;
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("spt-atomic-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    TempFolder folder;
 };
 
 TEST_F(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporaryBehind) {
-    const fs::path file = folder / "net.grf";
+    const fs::path file = folder.file("net.grf");
     const std::vector<uint8_t> first(100, 0x11);
     const std::vector<uint8_t> second(50, 0x22);
     ASSERT_TRUE(writeFileAtomically(file, first).ok);
@@ -28,11 +25,11 @@ TEST_F(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporaryBehind) {
     std::vector<uint8_t> read;
     ASSERT_TRUE(readWholeFile(file, 1000, read).ok);
     EXPECT_EQ(read, second);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(folder.entries(), 1u);
 }
 
 TEST_F(AtomicFileTest, SavesANameAtTheLengthLimit) {
-    const fs::path file = folder / std::string(255, 'n');
+    const fs::path file = folder.file(std::string(255, 'n'));
     ASSERT_TRUE(writeFileAtomically(file, std::vector<uint8_t>(3, 7)).ok);
     EXPECT_EQ(fs::file_size(file), 3u);
 }
@@ -40,22 +37,22 @@ TEST_F(AtomicFileTest, SavesANameAtTheLengthLimit) {
 TEST_F(AtomicFileTest, AFailedSaveSaysWhyAndLeavesNothingBehind) {
     // Renaming a file over a folder fails even for root, so this reaches the
     // last step of the save and must still clean up.
-    const fs::path target = folder / "occupied";
+    const fs::path target = folder.file("occupied");
     fs::create_directories(target / "inside");
     const auto result = writeFileAtomically(target, std::vector<uint8_t>(10, 0x44));
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("occupied"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(target / "inside"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(folder.entries(), 1u);
 }
 
 TEST_F(AtomicFileTest, RefusesMissingAndOversizedFiles) {
     std::vector<uint8_t> read;
-    const auto missing = readWholeFile(folder / "absent.spt", 1000, read);
+    const auto missing = readWholeFile(folder.file("absent.spt"), 1000, read);
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.error.find("No such file"), std::string::npos);
 
-    ASSERT_TRUE(writeFileAtomically(folder / "big", std::vector<uint8_t>(2000, 1)).ok);
-    EXPECT_FALSE(readWholeFile(folder / "big", 1000, read).ok);
+    ASSERT_TRUE(writeFileAtomically(folder.file("big"), std::vector<uint8_t>(2000, 1)).ok);
+    EXPECT_FALSE(readWholeFile(folder.file("big"), 1000, read).ok);
     EXPECT_TRUE(read.empty());
 }

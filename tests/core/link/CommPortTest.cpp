@@ -1,11 +1,12 @@
 #include "LinkFixture.h"
 
+#include "core/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 using namespace linktest;
 using core::link::COMM_DONE;
@@ -19,30 +20,9 @@ using core::link::WORKER_STOPPED;
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A fresh directory for links and files that are not terminals.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "commport-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-} // namespace
-
 TEST(CommPortOpen, EachWayOfFailingGivesItsResultAndNoWorker) {
-    ScratchDir scratch;
-    const fs::path plainFile = scratch.path() / "not-a-terminal";
+    TempFolder scratch;
+    const fs::path plainFile = scratch.file("not-a-terminal");
     std::ofstream(plainFile) << "x";
     PtyPeer peer;
     struct Case {
@@ -77,9 +57,9 @@ TEST(CommPortOpen, EachWayOfFailingGivesItsResultAndNoWorker) {
 }
 
 TEST(CommPortOpen, ADeviceIsOpenedByOnePortAtATime) {
-    ScratchDir scratch;
+    TempFolder scratch;
     PtyPeer peer;
-    const fs::path link = scratch.path() / "adapter";
+    const fs::path link = scratch.file("adapter");
     fs::create_symlink(peer.devicePath(), link);
 
     auto first = std::make_unique<CommPort>(settingsFor(peer.devicePath()));

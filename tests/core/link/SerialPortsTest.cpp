@@ -1,9 +1,10 @@
 #include "core/link/SerialPorts.h"
 
+#include "core/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <unistd.h>
 
 using core::link::listSerialPorts;
 using core::link::SERIAL_PORT_LIST_LIMIT;
@@ -18,18 +19,12 @@ namespace {
 class FakeMachine {
 public:
     FakeMachine() {
-        std::string pattern = (fs::temp_directory_path() / "serialports-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
         fs::create_directories(dev() / "serial" / "by-id");
         fs::create_directories(sys() / "class" / "tty");
     }
-    ~FakeMachine() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
 
-    fs::path dev() const { return root_ / "dev"; }
-    fs::path sys() const { return root_ / "sys"; }
+    fs::path dev() const { return root_.file("dev"); }
+    fs::path sys() const { return root_.file("sys"); }
 
     void node(const std::string& name) const { std::ofstream(dev() / name).put('\0'); }
 
@@ -65,7 +60,7 @@ public:
 private:
     static void write(const fs::path& file, const std::string& text) { std::ofstream(file) << text << "\n"; }
 
-    fs::path root_;
+    TempFolder root_;
 };
 
 std::vector<std::string> paths(const std::vector<SerialPortInfo>& ports) {

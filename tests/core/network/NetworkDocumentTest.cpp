@@ -1,4 +1,5 @@
-#include "TempFolder.h"
+#include "TempFolderTest.h"
+#include "core/CalendarTime.h"
 
 #include "core/network/NetworkDocument.h"
 #include "core/network/NetworkEditing.h"
@@ -12,14 +13,7 @@ namespace {
 
 class NetworkDocumentTest : public TempFolderTest {
 protected:
-    std::tm now = [] {
-        std::tm time{};
-        time.tm_year = 124;
-        time.tm_mon = 2;
-        time.tm_mday = 5;
-        time.tm_hour = 14;
-        return time;
-    }();
+    std::tm now = calendarTime(2024, 3, 5, 14, 0, 0);
     NetworkDocument document{[this] { return now; }};
 };
 
@@ -30,62 +24,62 @@ TEST_F(NetworkDocumentTest, ANewNetworkLogsOnlyOnceItIsSavedAndMovesWithSaveAs) 
     document.log().setEnabled(true);
     EXPECT_TRUE(document.valid());
     EXPECT_EQ(document.startLog().outcome, LogStart::NotEnabled) << "no file yet, so no log";
-    EXPECT_EQ(filesInFolder(), 0U);
+    EXPECT_EQ(folder.entries(), 0U);
 
     ASSERT_EQ(addScanner(document.record(), 12, "Burner 1", "", "123456"), AddOutcome::Added);
-    const DocumentStore saved = document.store(folder / "Boiler.grf");
+    const DocumentStore saved = document.store(folder.file("Boiler.grf"));
     ASSERT_TRUE(saved.file.ok);
     EXPECT_EQ(saved.log.outcome, LogStart::Started);
-    EXPECT_TRUE(fs::exists(folder / "Boiler.log"));
+    EXPECT_TRUE(fs::exists(folder.file("Boiler.log")));
 
     // Saving again keeps the running log; Save As moves it.
-    EXPECT_EQ(document.store(folder / "Boiler.grf").log.outcome, LogStart::Unchanged);
-    EXPECT_EQ(document.store(folder / "Boiler2.grf").log.outcome, LogStart::Started);
+    EXPECT_EQ(document.store(folder.file("Boiler.grf")).log.outcome, LogStart::Unchanged);
+    EXPECT_EQ(document.store(folder.file("Boiler2.grf")).log.outcome, LogStart::Started);
     document.log().statusEntry(12, "Burner 1", 2, "Flame Off", "Lockout");
-    EXPECT_EQ(readText(folder / "Boiler.log").find("Lockout"), std::string::npos);
-    EXPECT_NE(readText(folder / "Boiler2.log").find("Lockout"), std::string::npos);
+    EXPECT_EQ(readText(folder.file("Boiler.log")).find("Lockout"), std::string::npos);
+    EXPECT_NE(readText(folder.file("Boiler2.log")).find("Lockout"), std::string::npos);
 
     ASSERT_TRUE(document.close(std::nullopt).ok);
-    EXPECT_NE(readText(folder / "Boiler2.log").find("End of Log File"), std::string::npos);
+    EXPECT_NE(readText(folder.file("Boiler2.log")).find("End of Log File"), std::string::npos);
 }
 
 TEST_F(NetworkDocumentTest, OpeningANetworkWithLoggingOnStartsAFreshLog) {
     NetworkRecord record = NetworkRecord::createNew();
     addScanner(record, 3, "Kiln", "", "123456");
-    ASSERT_TRUE(storeNetworkFile(folder / "Boiler.grf", record).ok);
-    writeBytes(folder / "Boiler.log", std::vector<uint8_t>(20, 'o'));
+    ASSERT_TRUE(storeNetworkFile(folder.file("Boiler.grf"), record).ok);
+    writeBytes(folder.file("Boiler.log"), std::vector<uint8_t>(20, 'o'));
 
     document.log().setEnabled(true);
-    const DocumentLoad loaded = document.load(folder / "Boiler.grf");
+    const DocumentLoad loaded = document.load(folder.file("Boiler.grf"));
     EXPECT_EQ(loaded.status, LoadStatus::Loaded);
     EXPECT_EQ(loaded.log.outcome, LogStart::Started);
     EXPECT_TRUE(document.valid());
     EXPECT_EQ(document.record().name(3), "Kiln");
-    EXPECT_EQ(readText(folder / "Boiler.log"), "Scanner Log file created: 03-05-24  02:00:00 PM\n");
+    EXPECT_EQ(readText(folder.file("Boiler.log")), "Scanner Log file created: 03-05-24  02:00:00 PM\n");
     // The application starts the log again after opening: nothing changes.
     EXPECT_EQ(document.startLog().outcome, LogStart::Unchanged);
 }
 
 TEST_F(NetworkDocumentTest, AFileThatIsNotANetworkOpensInvalidWithoutALogAndCannotBeSaved) {
     std::vector<uint8_t> foreign(48672, 0x41);
-    writeBytes(folder / "Notes.grf", foreign);
-    writeBytes(folder / "Notes.log", std::vector<uint8_t>(10, 'k'));
+    writeBytes(folder.file("Notes.grf"), foreign);
+    writeBytes(folder.file("Notes.log"), std::vector<uint8_t>(10, 'k'));
 
     document.log().setEnabled(true);
-    const DocumentLoad loaded = document.load(folder / "Notes.grf");
+    const DocumentLoad loaded = document.load(folder.file("Notes.grf"));
     EXPECT_EQ(loaded.status, LoadStatus::NotGraphicsFile);
     EXPECT_FALSE(document.valid());
     EXPECT_EQ(document.record().count(), 0);
     EXPECT_FALSE(document.log().running());
-    EXPECT_EQ(readBytes(folder / "Notes.log"), std::vector<uint8_t>(10, 'k'));
+    EXPECT_EQ(readBytes(folder.file("Notes.log")), std::vector<uint8_t>(10, 'k'));
 
-    EXPECT_FALSE(document.store(folder / "Notes.grf").file.ok);
-    EXPECT_EQ(readBytes(folder / "Notes.grf"), foreign);
+    EXPECT_FALSE(document.store(folder.file("Notes.grf")).file.ok);
+    EXPECT_EQ(readBytes(folder.file("Notes.grf")), foreign);
 
     // A refused load leaves the document as it was.
     document.createNew();
-    writeBytes(folder / "Short.grf", std::vector<uint8_t>(10, 0));
-    EXPECT_EQ(document.load(folder / "Short.grf").status, LoadStatus::Refused);
+    writeBytes(folder.file("Short.grf"), std::vector<uint8_t>(10, 0));
+    EXPECT_EQ(document.load(folder.file("Short.grf")).status, LoadStatus::Refused);
     EXPECT_TRUE(document.valid());
     EXPECT_FALSE(document.path().has_value());
 }
@@ -96,6 +90,6 @@ TEST_F(NetworkDocumentTest, TheSaveCheckWarnsUntilTheLearningIsSaved) {
     document.record().learn(20).setUnsavedLearning(true);
     ASSERT_TRUE(document.saveCheck().has_value());
     EXPECT_EQ(document.saveCheck()->caption, "Talvo Setup Wizard Notice");
-    ASSERT_TRUE(document.store(folder / "Learned.grf").file.ok);
+    ASSERT_TRUE(document.store(folder.file("Learned.grf")).file.ok);
     EXPECT_EQ(document.saveCheck(), std::nullopt);
 }

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "TempFolderTest.h"
 
 #include "core/network/NetworkEditing.h"
 #include "core/network/NetworkFile.h"
@@ -47,7 +47,7 @@ class NetworkFileTest : public TempFolderTest {};
 
 TEST_F(NetworkFileTest, AFreshNetworkIsSavedByteForByte) {
     NetworkRecord record = NetworkRecord::createNew();
-    const auto file = folder / "New.grf";
+    const auto file = folder.file("New.grf");
     ASSERT_TRUE(storeNetworkFile(file, record).ok);
     const std::vector<uint8_t> saved = readBytes(file);
     ASSERT_EQ(saved.size(), RECORD_SIZE);
@@ -66,7 +66,7 @@ TEST_F(NetworkFileTest, AFileWithoutTheMagicIsNotAGraphicsFile) {
         addScanner(record, 3, "Kiln", "", "123456");
         std::vector<uint8_t> bytes(record.bytes.begin(), record.bytes.end());
         put32(bytes, 0x2204, magic);
-        const auto file = folder / "odd.grf";
+        const auto file = folder.file("odd.grf");
         writeBytes(file, bytes);
 
         const LoadResult loaded = loadNetworkFile(file);
@@ -80,7 +80,7 @@ TEST_F(NetworkFileTest, AFileWithoutTheMagicIsNotAGraphicsFile) {
 TEST_F(NetworkFileTest, AShortFileIsRefusedAndALongerOneReadsItsFirstRecord) {
     const std::vector<uint8_t> complete = expectedNewNetworkFile();
     for (const std::size_t size : {std::size_t{0}, std::size_t{100}, std::size_t{0x2208}, RECORD_SIZE - 1}) {
-        const auto file = folder / "short.grf";
+        const auto file = folder.file("short.grf");
         writeBytes(file, std::vector<uint8_t>(complete.begin(), complete.begin() + static_cast<long>(size)));
         const LoadResult loaded = loadNetworkFile(file);
         EXPECT_EQ(loaded.status, LoadStatus::Refused) << size;
@@ -90,13 +90,13 @@ TEST_F(NetworkFileTest, AShortFileIsRefusedAndALongerOneReadsItsFirstRecord) {
 
     std::vector<uint8_t> longer = complete;
     longer.resize(49000, 0x5A);
-    writeBytes(folder / "long.grf", longer);
-    const LoadResult loaded = loadNetworkFile(folder / "long.grf");
+    writeBytes(folder.file("long.grf"), longer);
+    const LoadResult loaded = loadNetworkFile(folder.file("long.grf"));
     ASSERT_EQ(loaded.status, LoadStatus::Loaded);
     EXPECT_TRUE(loaded.repairs.empty());
     EXPECT_EQ(std::vector<uint8_t>(loaded.record.bytes.begin(), loaded.record.bytes.end()), complete);
 
-    EXPECT_EQ(loadNetworkFile(folder / "absent.grf").status, LoadStatus::Refused);
+    EXPECT_EQ(loadNetworkFile(folder.file("absent.grf")).status, LoadStatus::Refused);
 }
 
 TEST_F(NetworkFileTest, ACountThatDisagreesWithTheInUseEntriesIsRepaired) {
@@ -185,7 +185,7 @@ TEST_F(NetworkFileTest, SaveAndLoadGiveBackTheSameRecord) {
     record.bytes[0x2214 + 10] = 0x77;
     record.bytes[0x2420 + 308 * 12 + 0x119] = 0x66;
 
-    const auto file = folder / "Plant.grf";
+    const auto file = folder.file("Plant.grf");
     ASSERT_TRUE(storeNetworkFile(file, record).ok);
     const LoadResult loaded = loadNetworkFile(file);
     ASSERT_EQ(loaded.status, LoadStatus::Loaded);
@@ -193,11 +193,11 @@ TEST_F(NetworkFileTest, SaveAndLoadGiveBackTheSameRecord) {
     EXPECT_TRUE(loaded.record == record);
     EXPECT_EQ(loaded.record.learn(12).gain(), 3.75F);
     EXPECT_EQ(loaded.record.name(3), "Burner 2");
-    EXPECT_EQ(filesInFolder(), 1U);
+    EXPECT_EQ(folder.entries(), 1U);
 }
 
 TEST_F(NetworkFileTest, ARecordThatIsNotANetworkStoresNothing) {
-    const auto file = folder / "Kept.grf";
+    const auto file = folder.file("Kept.grf");
     NetworkRecord good = NetworkRecord::createNew();
     addScanner(good, 7, "Keep me", "", "123456");
     ASSERT_TRUE(storeNetworkFile(file, good).ok);
@@ -210,9 +210,9 @@ TEST_F(NetworkFileTest, ARecordThatIsNotANetworkStoresNothing) {
     EXPECT_NE(result.error.find("Kept.grf"), std::string::npos);
     EXPECT_EQ(readBytes(file), before);
 
-    EXPECT_FALSE(storeNetworkFile(folder / "Other.grf", invalid).ok);
-    EXPECT_FALSE(std::filesystem::exists(folder / "Other.grf"));
-    EXPECT_EQ(filesInFolder(), 1U);
+    EXPECT_FALSE(storeNetworkFile(folder.file("Other.grf"), invalid).ok);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Other.grf")));
+    EXPECT_EQ(folder.entries(), 1U);
 }
 
 TEST_F(NetworkFileTest, SavingClearsUnsavedLearningOnlyOnceTheFileIsWritten) {
@@ -233,10 +233,10 @@ TEST_F(NetworkFileTest, SavingClearsUnsavedLearningOnlyOnceTheFileIsWritten) {
     record.learn(7).setUnsavedLearning(true);
     record.learn(100).setUnsavedLearning(true);
     // A save that fails leaves the marks, so the warning still comes.
-    EXPECT_FALSE(storeNetworkFile(folder / "missing" / "Net.grf", record).ok);
+    EXPECT_FALSE(storeNetworkFile(folder.file("missing") / "Net.grf", record).ok);
     EXPECT_TRUE(saveCheck(record).has_value());
 
-    const auto file = folder / "Net.grf";
+    const auto file = folder.file("Net.grf");
     ASSERT_TRUE(storeNetworkFile(file, record).ok);
     EXPECT_EQ(saveCheck(record), std::nullopt);
     const std::vector<uint8_t> saved = readBytes(file);

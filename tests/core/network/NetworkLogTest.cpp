@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "TempFolderTest.h"
 #include "core/CalendarTime.h"
 
 #include "core/network/NetworkLog.h"
@@ -107,9 +107,9 @@ TEST(NetworkLogEntry, OnlyChangesAndWantedCommErrorsAreLogged) {
 }
 
 TEST_F(NetworkLogTest, AStartedLogHoldsTheCreatedLineAndEveryEntry) {
-    const fs::path network = folder / "Boiler.grf";
+    const fs::path network = folder.file("Boiler.grf");
     // An old log of that name is emptied.
-    writeBytes(folder / "Boiler.log", std::vector<uint8_t>(50, 'x'));
+    writeBytes(folder.file("Boiler.log"), std::vector<uint8_t>(50, 'x'));
     int changes = 0;
     log.setListChanged([&] { ++changes; });
 
@@ -117,7 +117,7 @@ TEST_F(NetworkLogTest, AStartedLogHoldsTheCreatedLineAndEveryEntry) {
     EXPECT_EQ(started.outcome, LogStart::Started);
     EXPECT_EQ(started.notice, std::nullopt);
     EXPECT_TRUE(log.running());
-    EXPECT_EQ(log.logPath(), folder / "Boiler.log");
+    EXPECT_EQ(log.logPath(), folder.file("Boiler.log"));
     EXPECT_EQ(log.lastLine(), CREATED);
 
     log.statusEntry(12, "Burner 1", 2, "Flame Off", "Signal Below Threshold");
@@ -133,12 +133,12 @@ TEST_F(NetworkLogTest, AStartedLogHoldsTheCreatedLineAndEveryEntry) {
               (std::vector<std::string>{CREATED, status, change}));
 
     // Restarting for the same network changes nothing.
-    EXPECT_EQ(log.startOrMove(folder / "." / "Boiler.grf").outcome, LogStart::Unchanged);
+    EXPECT_EQ(log.startOrMove(folder.path() / "." / "Boiler.grf").outcome, LogStart::Unchanged);
 
     now.tm_min = 8;
     ASSERT_TRUE(log.finish(std::nullopt).ok);
     EXPECT_FALSE(log.running());
-    EXPECT_EQ(readText(folder / "Boiler.log"),
+    EXPECT_EQ(readText(folder.file("Boiler.log")),
               CREATED + "\n" + status + "\n\n" + change + "\n\n" +
                   "Scanner Log file closed: 03-05-24  02:08:30 PM\nEnd of Log File");
     // The closed lines are not in the list; entries after closing go nowhere.
@@ -148,7 +148,7 @@ TEST_F(NetworkLogTest, AStartedLogHoldsTheCreatedLineAndEveryEntry) {
 }
 
 TEST_F(NetworkLogTest, TheListKeepsTheLatest511LinesAndTheFileKeepsAll) {
-    enabledLog().startOrMove(folder / "Big.grf");
+    enabledLog().startOrMove(folder.file("Big.grf"));
     for (int i = 1; i <= 600; ++i) {
         log.statusEntry(3, "Line" + std::to_string(i), 2, "Flame Off", "Reason");
     }
@@ -158,18 +158,18 @@ TEST_F(NetworkLogTest, TheListKeepsTheLatest511LinesAndTheFileKeepsAll) {
     EXPECT_NE(lines.front().find("Line90 "), std::string::npos) << lines.front();
     EXPECT_NE(lines.back().find("Line600 "), std::string::npos);
     log.finish(std::nullopt);
-    const std::string text = readText(folder / "Big.log");
+    const std::string text = readText(folder.file("Big.log"));
     EXPECT_EQ(occurrences(text, "Flame Off"), 600U);
     EXPECT_EQ(occurrences(text, "\n\n"), 600U);
     EXPECT_EQ(text.find(CREATED), 0U);
 
     log.list().clear();
     EXPECT_TRUE(log.list().lines().empty());
-    EXPECT_EQ(readText(folder / "Big.log"), text);
+    EXPECT_EQ(readText(folder.file("Big.log")), text);
 }
 
 TEST_F(NetworkLogTest, CollectingLinesForAScannerKeepsTheLogsOwnLines) {
-    enabledLog().startOrMove(folder / "Plant.grf");
+    enabledLog().startOrMove(folder.file("Plant.grf"));
     log.statusEntry(4, "Kiln", 2, "Flame Off", "Lockout");
     log.statusEntry(5, "Dryer", 1, "Flame On", "");
     log.statusEntry(4, "Kiln", 1, "Flame On", "");
@@ -179,29 +179,29 @@ TEST_F(NetworkLogTest, CollectingLinesForAScannerKeepsTheLogsOwnLines) {
 }
 
 TEST_F(NetworkLogTest, SavingUnderAnotherNameMovesTheLog) {
-    enabledLog().startOrMove(folder / "Boiler.grf");
+    enabledLog().startOrMove(folder.file("Boiler.grf"));
     log.statusEntry(1, "Old", 2, "Flame Off", "Before");
-    const std::string before = readText(folder / "Boiler.log");
+    const std::string before = readText(folder.file("Boiler.log"));
 
     now.tm_hour = 9;
-    EXPECT_EQ(log.startOrMove(folder / "Boiler2.grf").outcome, LogStart::Started);
+    EXPECT_EQ(log.startOrMove(folder.file("Boiler2.grf")).outcome, LogStart::Started);
     log.statusEntry(1, "Old", 1, "Flame On", "");
     // The old log is closed as it stood, without closed lines.
-    EXPECT_EQ(readText(folder / "Boiler.log"), before);
+    EXPECT_EQ(readText(folder.file("Boiler.log")), before);
     EXPECT_EQ(before.find("closed"), std::string::npos);
-    const std::string moved = readText(folder / "Boiler2.log");
+    const std::string moved = readText(folder.file("Boiler2.log"));
     EXPECT_EQ(moved.find("Scanner Log file created: 03-05-24  09:07:09 AM\n"), 0U);
     EXPECT_NE(moved.find("Flame On"), std::string::npos);
     EXPECT_EQ(log.list().lines().size(), 2U) << "the list starts again with the new file";
 }
 
 TEST_F(NetworkLogTest, FinishingMovesTheLogWhereTheOperatorChose) {
-    enabledLog().startOrMove(folder / "Boiler.grf");
+    enabledLog().startOrMove(folder.file("Boiler.grf"));
     log.statusEntry(1, "Old", 2, "Flame Off", "Before");
-    fs::create_directories(folder / "archive");
-    const fs::path chosen = folder / "archive" / "Monday.log";
+    fs::create_directories(folder.file("archive"));
+    const fs::path chosen = folder.file("archive") / "Monday.log";
     ASSERT_TRUE(log.finish(chosen).ok);
-    EXPECT_FALSE(fs::exists(folder / "Boiler.log"));
+    EXPECT_FALSE(fs::exists(folder.file("Boiler.log")));
     EXPECT_EQ(log.logPath(), chosen);
     const std::string text = readText(chosen);
     EXPECT_EQ(text.find(CREATED), 0U);
@@ -210,30 +210,30 @@ TEST_F(NetworkLogTest, FinishingMovesTheLogWhereTheOperatorChose) {
     // Choosing the same path keeps it there.
     NetworkLog again([this] { return now; });
     again.setEnabled(true);
-    again.startOrMove(folder / "Kiln.grf");
-    ASSERT_TRUE(again.finish(folder / "Kiln.log").ok);
-    EXPECT_TRUE(fs::exists(folder / "Kiln.log"));
+    again.startOrMove(folder.file("Kiln.grf"));
+    ASSERT_TRUE(again.finish(folder.file("Kiln.log")).ok);
+    EXPECT_TRUE(fs::exists(folder.file("Kiln.log")));
 
     // A move that cannot be made says so and leaves the finished log in place.
     NetworkLog third([this] { return now; });
     third.setEnabled(true);
-    third.startOrMove(folder / "Dryer.grf");
-    const auto failed = third.finish(folder / "no such folder" / "Dryer.log");
+    third.startOrMove(folder.file("Dryer.grf"));
+    const auto failed = third.finish(folder.file("no such folder") / "Dryer.log");
     EXPECT_FALSE(failed.ok);
     EXPECT_NE(failed.error.find("Dryer.log"), std::string::npos);
-    EXPECT_NE(readText(folder / "Dryer.log").find("End of Log File"), std::string::npos);
-    EXPECT_EQ(third.logPath(), folder / "Dryer.log");
+    EXPECT_NE(readText(folder.file("Dryer.log")).find("End of Log File"), std::string::npos);
+    EXPECT_EQ(third.logPath(), folder.file("Dryer.log"));
 }
 
 TEST_F(NetworkLogTest, ALogThatCannotBeOpenedTurnsLoggingOff) {
-    EXPECT_EQ(log.startOrMove(folder / "Off.grf").outcome, LogStart::NotEnabled);
-    EXPECT_FALSE(fs::exists(folder / "Off.log"));
+    EXPECT_EQ(log.startOrMove(folder.file("Off.grf")).outcome, LogStart::NotEnabled);
+    EXPECT_FALSE(fs::exists(folder.file("Off.log")));
 
-    const fs::path missing = folder / "gone" / "Net.grf";
+    const fs::path missing = folder.file("gone") / "Net.grf";
     const LogStartResult failed = enabledLog().startOrMove(missing);
     EXPECT_EQ(failed.outcome, LogStart::Failed);
     EXPECT_EQ(failed.notice, (NetworkNotice{"Log File Notice",
-                                            (folder / "gone" / "Net.log").string() +
+                                            (folder.file("gone") / "Net.log").string() +
                                                 " failed to open\nMake sure the file is not already opened",
                                             NoticeIcon::Warning}));
     EXPECT_FALSE(log.enabled());
@@ -243,23 +243,23 @@ TEST_F(NetworkLogTest, ALogThatCannotBeOpenedTurnsLoggingOff) {
 }
 
 TEST_F(NetworkLogTest, ARunningLogIsNeitherEmptiedNorOpenedBySomeoneElse) {
-    enabledLog().startOrMove(folder / "Shared.grf");
+    enabledLog().startOrMove(folder.file("Shared.grf"));
     log.statusEntry(2, "Kept", 2, "Flame Off", "Entry");
-    const std::string running = readText(folder / "Shared.log");
-    EXPECT_TRUE(logFileInUse(folder / "Shared.log"));
+    const std::string running = readText(folder.file("Shared.log"));
+    EXPECT_TRUE(logFileInUse(folder.file("Shared.log")));
 
     // The same network opened a second time.
     NetworkLog second([this] { return now; });
     second.setEnabled(true);
-    const LogStartResult refused = second.startOrMove(folder / "Shared.grf");
+    const LogStartResult refused = second.startOrMove(folder.file("Shared.grf"));
     EXPECT_EQ(refused.outcome, LogStart::Failed);
     ASSERT_TRUE(refused.notice.has_value());
-    EXPECT_EQ(readText(folder / "Shared.log"), running);
+    EXPECT_EQ(readText(folder.file("Shared.log")), running);
 
     log.finish(std::nullopt);
-    EXPECT_FALSE(logFileInUse(folder / "Shared.log"));
-    EXPECT_FALSE(logFileInUse(folder / "absent.log"));
-    EXPECT_EQ(logInUseNotice(folder / "Shared.log").text,
-              (folder / "Shared.log").string() +
+    EXPECT_FALSE(logFileInUse(folder.file("Shared.log")));
+    EXPECT_FALSE(logFileInUse(folder.file("absent.log")));
+    EXPECT_EQ(logInUseNotice(folder.file("Shared.log")).text,
+              (folder.file("Shared.log")).string() +
                   " is currently opened and in use.\n\nSelect 'view\\Log File'");
 }

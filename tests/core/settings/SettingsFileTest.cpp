@@ -2,9 +2,10 @@
 
 #include "core/io/AtomicFile.h"
 
+#include "core/TempFolder.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -35,12 +36,6 @@ std::vector<uint8_t> bytesOf(const SettingsImage& image) {
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("spt-settings-file-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     void put(const fs::path& file, const std::vector<uint8_t>& bytes) {
         ASSERT_TRUE(core::io::writeFileAtomically(file, bytes).ok);
     }
@@ -49,13 +44,12 @@ protected:
         EXPECT_TRUE(core::io::readWholeFile(file, 1 << 20, bytes).ok);
         return bytes;
     }
-    std::size_t entries() { return std::distance(fs::directory_iterator(folder), fs::directory_iterator()); }
 
-    fs::path folder;
+    TempFolder folder;
 };
 
 TEST_F(SettingsFileTest, ABackupRoundTripsByteForByte) {
-    const fs::path file = folder / "123456.spt";
+    const fs::path file = folder.file("123456.spt");
     const SettingsImage image = sealedImage();
     ASSERT_TRUE(writeSettingsFile(file, image).ok());
     EXPECT_EQ(contents(file), bytesOf(image));
@@ -85,7 +79,7 @@ TEST_F(SettingsFileTest, ABackupReadRefusesAnythingButOneIntactImage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path file = folder / "case.spt";
+        const fs::path file = folder.file("case.spt");
         fs::remove(file);
         if (c.contents) {
             put(file, *c.contents);
@@ -132,33 +126,34 @@ TEST_F(SettingsFileTest, NoticesNameTheFailureAndOnlyOpenFailuresStayQuietWhenSi
 }
 
 TEST_F(SettingsFileTest, ASaveOfADamagedImageLeavesTheExistingBackupWhole) {
-    const fs::path file = folder / "123456.spt";
+    const fs::path file = folder.file("123456.spt");
     const SettingsImage good = sealedImage();
     ASSERT_TRUE(writeSettingsFile(file, good).ok());
 
     const SettingsFileResult result = writeSettingsFile(file, damagedImage());
     EXPECT_EQ(result.failure, SettingsFileFailure::WriteCrc);
     EXPECT_EQ(contents(file), bytesOf(good));
-    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(folder.entries(), 1u);
 
     // Nor is a file created where there was none.
-    EXPECT_EQ(writeSettingsFile(folder / "new.spt", damagedImage()).failure, SettingsFileFailure::WriteCrc);
-    EXPECT_FALSE(fs::exists(folder / "new.spt"));
+    EXPECT_EQ(writeSettingsFile(folder.file("new.spt"), damagedImage()).failure,
+              SettingsFileFailure::WriteCrc);
+    EXPECT_FALSE(fs::exists(folder.file("new.spt")));
 }
 
 TEST_F(SettingsFileTest, ASaveThatCannotBeCompletedIsAnOpenFailureAndKeepsTheOldFile) {
-    EXPECT_EQ(writeSettingsFile(folder / "no-such-folder" / "a.spt", sealedImage()).failure,
+    EXPECT_EQ(writeSettingsFile(folder.file("no-such-folder") / "a.spt", sealedImage()).failure,
               SettingsFileFailure::Open);
 
     // A folder in the way: the save gets as far as the final rename and fails
     // there, which must leave what was there untouched.
-    const fs::path occupied = folder / "occupied.spt";
+    const fs::path occupied = folder.file("occupied.spt");
     fs::create_directories(occupied / "inside");
     const SettingsFileResult result = writeSettingsFile(occupied, sealedImage());
     EXPECT_EQ(result.failure, SettingsFileFailure::Open);
     EXPECT_FALSE(result.reason.empty());
     EXPECT_TRUE(fs::is_directory(occupied / "inside"));
-    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(folder.entries(), 1u);
 }
 
 TEST_F(SettingsFileTest, ADocumentShowsWhatTheFileHoldsWithoutChecking) {
@@ -178,7 +173,7 @@ TEST_F(SettingsFileTest, ADocumentShowsWhatTheFileHoldsWithoutChecking) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path file = folder / "doc.Spt";
+        const fs::path file = folder.file("doc.Spt");
         put(file, c.contents);
 
         const SettingsDocumentLoad load = loadSettingsDocument(file);
@@ -193,7 +188,7 @@ TEST_F(SettingsFileTest, ADocumentShowsWhatTheFileHoldsWithoutChecking) {
 }
 
 TEST_F(SettingsFileTest, AFileRefusedAsBackupStillOpensAsDocumentAndStoresUnchanged) {
-    const fs::path file = folder / "damaged.spt";
+    const fs::path file = folder.file("damaged.spt");
     put(file, bytesOf(damagedImage()));
 
     SettingsImage image;
@@ -203,13 +198,13 @@ TEST_F(SettingsFileTest, AFileRefusedAsBackupStillOpensAsDocumentAndStoresUnchan
     ASSERT_TRUE(load.document.has_value());
     EXPECT_EQ(load.document->image, damagedImage());
 
-    const fs::path copy = folder / "copy.spt";
+    const fs::path copy = folder.file("copy.spt");
     ASSERT_TRUE(storeSettingsDocument(copy, load.document->image).ok());
     EXPECT_EQ(contents(copy), bytesOf(damagedImage()));
 }
 
 TEST_F(SettingsFileTest, AMissingDocumentSaysWhy) {
-    const SettingsDocumentLoad load = loadSettingsDocument(folder / "absent.spt");
+    const SettingsDocumentLoad load = loadSettingsDocument(folder.file("absent.spt"));
     EXPECT_FALSE(load.document.has_value());
     EXPECT_NE(load.error.find("absent.spt"), std::string::npos);
 }
