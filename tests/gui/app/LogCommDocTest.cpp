@@ -2,27 +2,18 @@
 // shown once the network has finished it.
 #include "gui/app/LogCommDoc.h"
 #include "gui/network/GrfCommDoc.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
+#include "support/AppTestSupport.h"
+#include "support/FileBytes.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using gui::app::LogCommDoc;
-
-namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+using guitest::readFile;
+using guitest::writeFile;
 
 class LogCommDocTest : public QObject {
     Q_OBJECT
@@ -38,34 +29,25 @@ private slots:
     void longLogShowsItsLatestLines();
 
 private:
-    QString file(const QString& name) const { return m_folder->filePath(name); }
+    QString file(const QString& name) const { return m_session->file(name); }
 
-    std::unique_ptr<guitest::TemporarySettings> m_settings;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<guitest::ScriptedNotices> m_notices;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+    std::optional<guitest::ScriptedSession> m_session;
 };
 
 void LogCommDocTest::init() {
-    m_settings = std::make_unique<guitest::TemporarySettings>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    m_notices = std::make_unique<guitest::ScriptedNotices>();
-    m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+    m_session.emplace();
+    QVERIFY(m_session->folder.isValid());
 }
 
 void LogCommDocTest::cleanup() {
-    m_prompts.reset();
-    m_notices.reset();
-    m_folder.reset();
-    m_settings.reset();
+    m_session.reset();
 }
 
 void LogCommDocTest::newLogIsRefused() {
     LogCommDoc document;
     QVERIFY(!document.createNew());
-    QCOMPARE(m_notices->captions(), QStringList{"New Log File"});
-    QCOMPARE(m_notices->texts(),
+    QCOMPARE(m_session->notices.captions(), QStringList{"New Log File"});
+    QCOMPARE(m_session->notices.texts(),
              QStringList{"A new Log file is created when\na new Graphics file is opened."});
 }
 
@@ -78,8 +60,8 @@ void LogCommDocTest::logOfAnOpenNetworkIsRefusedUntilItIsFinished() {
 
     LogCommDoc refused;
     QVERIFY(!refused.load(file("Boiler.log")));
-    QCOMPARE(m_notices->captions(), QStringList{"File Open"});
-    QCOMPARE(m_notices->texts(),
+    QCOMPARE(m_session->notices.captions(), QStringList{"File Open"});
+    QCOMPARE(m_session->notices.texts(),
              QStringList{file("Boiler.log") + " is currently opened and in use.\n\nSelect 'view\\Log File'"});
 
     network.closed();
@@ -93,23 +75,19 @@ void LogCommDocTest::logOfAnOpenNetworkIsRefusedUntilItIsFinished() {
     QVERIFY(text->toPlainText().startsWith("Scanner Log file created: "));
     QVERIFY(text->toPlainText().contains("Burner 1"));
     QVERIFY(text->toPlainText().endsWith("End of Log File"));
-    QCOMPARE(m_notices->shown.size(), std::size_t{1});
+    QCOMPARE(m_session->notices.shown.size(), std::size_t{1});
 }
 
 void LogCommDocTest::unreadableLogIsReported() {
     LogCommDoc document;
     QVERIFY(!document.load(file("Missing.log")));
-    QCOMPARE(m_notices->captions(), QStringList{"File Open Error"});
-    QVERIFY(m_notices->texts().front().startsWith(file("Missing.log")));
+    QCOMPARE(m_session->notices.captions(), QStringList{"File Open Error"});
+    QVERIFY(m_session->notices.texts().front().startsWith(file("Missing.log")));
 }
 
 void LogCommDocTest::saveAsCopiesTheLog() {
     const QByteArray content = "Scanner Log file created: 03-05-24  02:00:00 PM\n\xE9t\xE9\n";
-    {
-        QFile log(file("Old.log"));
-        QVERIFY(log.open(QIODevice::WriteOnly));
-        log.write(content);
-    }
+    writeFile(file("Old.log"), content);
     LogCommDoc document;
     QVERIFY(document.load(file("Old.log")));
     QVERIFY(document.text().endsWith(QString::fromLatin1("\xE9t\xE9\n")));
@@ -119,19 +97,16 @@ void LogCommDocTest::saveAsCopiesTheLog() {
     QCOMPARE(document.path(), file("Copy.log"));
     QVERIFY(document.store(file("Copy.log")));
     QCOMPARE(readFile(file("Copy.log")), content);
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
 }
 
 void LogCommDocTest::longLogShowsItsLatestLines() {
     const QByteArray line = QByteArray(99, '-') + '\n';
-    {
-        QFile log(file("Long.log"));
-        QVERIFY(log.open(QIODevice::WriteOnly));
-        for (qint64 written = 0; written <= LogCommDoc::MAX_SHOWN_BYTES; written += line.size()) {
-            log.write(line);
-        }
-        log.write("last line");
+    QByteArray content;
+    for (qint64 written = 0; written <= LogCommDoc::MAX_SHOWN_BYTES; written += line.size()) {
+        content += line;
     }
+    writeFile(file("Long.log"), content + "last line");
     LogCommDoc document;
     QVERIFY(document.load(file("Long.log")));
     const QString text = document.text();

@@ -1,27 +1,22 @@
 // The log's list window following a real log file in a temporary folder.
 #include "gui/app/LogEditBoxDia.h"
 #include "core/network/NetworkLog.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedNotices.h"
+#include "support/AppTestSupport.h"
+#include "support/FileBytes.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using gui::app::LogEditBoxDia;
+using guitest::readFile;
 namespace cn = core::network;
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList listedLines(const cn::NetworkLog& log) {
     QStringList lines;
@@ -49,28 +44,23 @@ private slots:
     void logOutlivesItsWindow();
 
 private:
-    std::string network(const QString& name) const { return m_folder->filePath(name).toStdString(); }
+    QString file(const QString& name) const { return m_session->file(name); }
+    std::string network(const QString& name) const { return file(name).toStdString(); }
 
-    std::unique_ptr<guitest::TemporarySettings> m_settings;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<guitest::ScriptedNotices> m_notices;
+    std::optional<guitest::ScriptedSession> m_session;
     std::unique_ptr<cn::NetworkLog> m_log;
 };
 
 void LogEditBoxDiaTest::init() {
-    m_settings = std::make_unique<guitest::TemporarySettings>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    m_notices = std::make_unique<guitest::ScriptedNotices>();
+    m_session.emplace();
+    QVERIFY(m_session->folder.isValid());
     m_log = std::make_unique<cn::NetworkLog>();
     m_log->setEnabled(true);
 }
 
 void LogEditBoxDiaTest::cleanup() {
     m_log.reset();
-    m_notices.reset();
-    m_folder.reset();
-    m_settings.reset();
+    m_session.reset();
 }
 
 void LogEditBoxDiaTest::listKeepsTheLatest511LinesWhileTheFileKeepsAll() {
@@ -88,23 +78,23 @@ void LogEditBoxDiaTest::listKeepsTheLatest511LinesWhileTheFileKeepsAll() {
     QVERIFY(lines.front().contains("Scanner 90 "));
     QVERIFY(lines.back().contains("Scanner 600 "));
 
-    const QByteArray file = readFile(m_folder->filePath("Boiler.log"));
-    QVERIFY(file.startsWith("Scanner Log file created: "));
-    QCOMPARE(file.count("\n\n"), 600);
-    QVERIFY(file.contains("Scanner 1 "));
+    const QByteArray written = readFile(file("Boiler.log"));
+    QVERIFY(written.startsWith("Scanner Log file created: "));
+    QCOMPARE(written.count("\n\n"), 600);
+    QVERIFY(written.contains("Scanner 1 "));
 }
 
 void LogEditBoxDiaTest::clearingTheListLeavesTheFile() {
     LogEditBoxDia window(*m_log);
     m_log->startOrMove(network("Boiler.grf"));
     m_log->statusEntry(12, "Burner 1", 2, "Flame Off", "Lockout");
-    const QByteArray before = readFile(m_folder->filePath("Boiler.log"));
+    const QByteArray before = readFile(file("Boiler.log"));
     QCOMPARE(window.lines().size(), 2);
 
     window.clearAction()->trigger();
     QVERIFY(window.lines().isEmpty());
     QVERIFY(m_log->list().lines().empty());
-    QCOMPARE(readFile(m_folder->filePath("Boiler.log")), before);
+    QCOMPARE(readFile(file("Boiler.log")), before);
 
     m_log->fileChangeEntry(12, "Burner 1", 'A', 'C');
     QCOMPARE(window.lines().size(), 1);
@@ -117,12 +107,12 @@ void LogEditBoxDiaTest::movedLogStartsAFreshListUnderItsName() {
     for (int entry = 0; entry < 3; ++entry) {
         m_log->statusEntry(12, "Burner 1", 2, "Flame Off", "Lockout");
     }
-    QCOMPARE(window.windowTitle(), m_folder->filePath("Boiler.log"));
+    QCOMPARE(window.windowTitle(), file("Boiler.log"));
 
     QCOMPARE(m_log->startOrMove(network("Boiler2.grf")).outcome, cn::LogStart::Started);
     QCOMPARE(window.lines().size(), 1);
     QVERIFY(window.lines().front().startsWith("Scanner Log file created: "));
-    QCOMPARE(window.windowTitle(), m_folder->filePath("Boiler2.log"));
+    QCOMPARE(window.windowTitle(), file("Boiler2.log"));
 }
 
 void LogEditBoxDiaTest::menuAndHeadings() {
@@ -171,7 +161,7 @@ void LogEditBoxDiaTest::closingOnlyHides() {
     window.showLog();
     QVERIFY(window.isVisible());
     QVERIFY(!window.isMinimized());
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
 }
 
 void LogEditBoxDiaTest::logThatIsOffIsNotShown() {
@@ -179,9 +169,9 @@ void LogEditBoxDiaTest::logThatIsOffIsNotShown() {
     LogEditBoxDia window(*m_log);
     window.showLog();
     QVERIFY(!window.isVisible());
-    QCOMPARE(m_notices->captions(), QStringList{"Log File Notice"});
-    QCOMPARE(m_notices->texts(), QStringList{"The log file was not enabled"});
-    QCOMPARE(m_notices->shown.front().icon, gui::app::NoticeIcon::Warning);
+    QCOMPARE(m_session->notices.captions(), QStringList{"Log File Notice"});
+    QCOMPARE(m_session->notices.texts(), QStringList{"The log file was not enabled"});
+    QCOMPARE(m_session->notices.shown.front().icon, gui::app::NoticeIcon::Warning);
 }
 
 void LogEditBoxDiaTest::logOutlivesItsWindow() {

@@ -7,9 +7,6 @@
 #include "gui/app/SptMainFrame.h"
 #include "gui/network/GrfCommDoc.h"
 #include "support/AppTestSupport.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,8 +16,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <optional>
 
 using namespace gui::app;
 
@@ -102,10 +101,7 @@ private slots:
     void viewMenusJoinTheMenuBarWhileTheirWindowIsCurrent();
 
 private:
-    std::unique_ptr<guitest::TemporarySettings> m_settings;
-    std::unique_ptr<guitest::ScriptedNotices> m_notices;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::optional<guitest::ScriptedSession> m_session;
     std::unique_ptr<SptCommApp> m_app;
 
     SptMainFrame& frame() { return *m_app->mainFrame(); }
@@ -114,45 +110,40 @@ private:
 };
 
 void MainFrameDocumentsTest::init() {
-    m_settings = std::make_unique<guitest::TemporarySettings>();
-    m_notices = std::make_unique<guitest::ScriptedNotices>();
-    m_prompts = std::make_unique<guitest::ScriptedPrompts>();
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_session.emplace();
+    QVERIFY(m_session->folder.isValid());
     // A port that is not there: the program runs without a link, which the
     // documents do not need.
-    AppSettings::setText(setting::PORT, m_folder->filePath("no-adapter"));
+    AppSettings::setText(setting::PORT, m_session->file("no-adapter"));
     AppSettings::setText(setting::BAUD, BAUD_19200);
     AppSettings::setInteger(setting::DONT_SHOW_GETTING_STARTED, 1);
     m_app = std::make_unique<SptCommApp>();
-    m_notices->answers = {NoticeAnswer::No};
+    m_session->notices.answers = {NoticeAnswer::No};
     QVERIFY(m_app->start(guitest::quietStart()));
-    QCOMPARE(m_notices->captions(), QStringList{"USB Adapter Not Found"});
-    m_notices->shown.clear();
+    QCOMPARE(m_session->notices.captions(), QStringList{"USB Adapter Not Found"});
+    m_session->notices.shown.clear();
     documents().addTemplate(testTemplate());
 }
 
 void MainFrameDocumentsTest::cleanup() {
     m_app.reset();
-    m_folder.reset();
-    m_prompts.reset();
-    m_notices.reset();
-    m_settings.reset();
+    m_session.reset();
 }
 
 void MainFrameDocumentsTest::newMakesTempGrfAndExplainsOnceUntilToldNotTo() {
     QString caption;
-    m_prompts->dialogs.push_back([&](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([&](QDialog& dialog) {
         caption = dialog.windowTitle();
         return int(QDialog::Accepted);
     });
     trigger("actionNew");
     QCOMPARE(titles(documents()), QStringList{"temp.grf"});
     QVERIFY(qobject_cast<gui::network::GrfCommDoc*>(documents().activeDocument()));
-    QCOMPARE(m_prompts->dialogNames, QStringList{"OnNewFileDialog"});
+    QCOMPARE(m_session->prompts.dialogNames, QStringList{"OnNewFileDialog"});
     QCOMPARE(caption, QString("Adding Scanner Icons"));
     QVERIFY(!AppSettings::contains(setting::DONT_SHOW_NEW_FILE));
 
-    m_prompts->dialogs.push_back([](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([](QDialog& dialog) {
         dialog.findChild<QCheckBox*>("dontShowAgain")->setChecked(true);
         return int(QDialog::Accepted);
     });
@@ -161,7 +152,7 @@ void MainFrameDocumentsTest::newMakesTempGrfAndExplainsOnceUntilToldNotTo() {
 
     trigger("actionNew");
     QCOMPARE(titles(documents()), (QStringList{"temp.grf", "temp.grf", "temp.grf"}));
-    QCOMPARE(m_prompts->dialogNames.size(), 2);
+    QCOMPARE(m_session->prompts.dialogNames.size(), 2);
     // The network window opens maximised.
     QVERIFY(documents().windowOf(*documents().activeDocument())->isMaximized());
 }
@@ -182,7 +173,7 @@ void MainFrameDocumentsTest::newSettingsFileIsRefusedWithItsNotice() {
     const DocumentTemplate* settingsType = documents().templateFor("Unit3.spt");
     QVERIFY(settingsType);
     QVERIFY(documents().newDocument(*settingsType) == nullptr);
-    QCOMPARE(m_notices->captions(), QStringList{"New Scanner File"});
+    QCOMPARE(m_session->notices.captions(), QStringList{"New Scanner File"});
     QVERIFY(documents().documents().isEmpty());
     QVERIFY(frame().mdiArea()->subWindowList().isEmpty());
 }
@@ -195,15 +186,15 @@ void MainFrameDocumentsTest::demoCommandMakesTheDemonstrationNetwork() {
     // Marked as the demonstration network, until its window has added the
     // demonstration scanner.
     QVERIFY(network->demo() || network->record().inUse(1));
-    QVERIFY(m_prompts->dialogNames.isEmpty());
+    QVERIFY(m_session->prompts.dialogNames.isEmpty());
 }
 
 void MainFrameDocumentsTest::openFindsTheTypeByExtensionWhateverItsCase() {
-    const QString network = m_folder->filePath("BOILER.GRF");
-    const QString scanner = m_folder->filePath("Unit3.SPT");
+    const QString network = m_session->file("BOILER.GRF");
+    const QString scanner = m_session->file("Unit3.SPT");
     guitest::writeNetworkFile(network);
     guitest::writeSettingsFile(scanner);
-    m_prompts->files = {network, scanner, network};
+    m_session->prompts.files = {network, scanner, network};
     trigger("actionOpen");
     trigger("actionOpen");
     // Opening an open file again shows its window instead of a second copy.
@@ -211,9 +202,9 @@ void MainFrameDocumentsTest::openFindsTheTypeByExtensionWhateverItsCase() {
     QCOMPARE(titles(documents()), (QStringList{"BOILER.GRF", "Unit3.SPT"}));
     QCOMPARE(documents().activeDocument()->title(), QString("BOILER.GRF"));
     QVERIFY(qobject_cast<gui::network::GrfCommDoc*>(documents().activeDocument()));
-    QCOMPARE(m_prompts->fileCaptions, (QStringList{"Open", "Open", "Open"}));
+    QCOMPARE(m_session->prompts.fileCaptions, (QStringList{"Open", "Open", "Open"}));
     QCOMPARE(AppSettings::recentFiles(), (QStringList{scanner, network}));
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
 
     // The recent-file list is in the File menu and opens what it names.
     QCOMPARE(frame().action("actionRecentFile2")->text(), "&2 " + network);
@@ -234,15 +225,15 @@ void MainFrameDocumentsTest::openRefusesWhatItCannotOpen_data() {
 void MainFrameDocumentsTest::openRefusesWhatItCannotOpen() {
     QFETCH(QString, name);
     QFETCH(bool, exists);
-    const QString path = m_folder->filePath(name);
+    const QString path = m_session->file(name);
     if (exists) {
         guitest::writeTextFile(path);
     }
-    m_prompts->files = {path};
+    m_session->prompts.files = {path};
     trigger("actionOpen");
     QVERIFY(documents().documents().isEmpty());
-    QCOMPARE(m_notices->captions(), QStringList{"File Open Error"});
-    QVERIFY(m_notices->texts()[0].startsWith(path + "\n"));
+    QCOMPARE(m_session->notices.captions(), QStringList{"File Open Error"});
+    QVERIFY(m_session->notices.texts()[0].startsWith(path + "\n"));
     QVERIFY(AppSettings::recentFiles().isEmpty());
 }
 
@@ -251,10 +242,10 @@ void MainFrameDocumentsTest::saveAsWritesTheFileAndTheRecentList() {
     trigger("actionNew");
     Document* network = documents().activeDocument();
     // The type's extension is added to a name given without one.
-    m_prompts->files = {m_folder->filePath("Kiln")};
+    m_session->prompts.files = {m_session->file("Kiln")};
     trigger("actionSaveAs");
-    const QString saved = m_folder->filePath("Kiln.grf");
-    QCOMPARE(m_prompts->proposedPaths, QStringList{"temp.grf"});
+    const QString saved = m_session->file("Kiln.grf");
+    QCOMPARE(m_session->prompts.proposedPaths, QStringList{"temp.grf"});
     QVERIFY(QFileInfo(saved).size() > 0);
     QCOMPARE(network->path(), saved);
     QCOMPARE(network->title(), QString("Kiln.grf"));
@@ -266,7 +257,7 @@ void MainFrameDocumentsTest::saveAsWritesTheFileAndTheRecentList() {
     // Save of a saved document asks nothing.
     network->setModified(true);
     trigger("actionSave");
-    QCOMPARE(m_prompts->fileCaptions.size(), 1);
+    QCOMPARE(m_session->prompts.fileCaptions.size(), 1);
     QVERIFY(!network->isModified());
 }
 
@@ -276,21 +267,21 @@ void MainFrameDocumentsTest::closeAsksAboutChangesAndCancelKeepsTheDocument() {
     Document* network = documents().activeDocument();
     network->setModified(true);
 
-    m_notices->answers = {NoticeAnswer::Cancel};
+    m_session->notices.answers = {NoticeAnswer::Cancel};
     trigger("actionClose");
     QCOMPARE(documents().documents().size(), 1);
-    QCOMPARE(m_notices->shown.size(), std::size_t(1));
-    QCOMPARE(m_notices->shown[0].caption, QString("Talvo Software 7.1"));
-    QCOMPARE(m_notices->shown[0].text, QString("Save changes to temp.grf?"));
-    QCOMPARE(m_notices->shown[0].buttons, NoticeButtons::YesNoCancel);
+    QCOMPARE(m_session->notices.shown.size(), std::size_t(1));
+    QCOMPARE(m_session->notices.shown[0].caption, QString("Talvo Software 7.1"));
+    QCOMPARE(m_session->notices.shown[0].text, QString("Save changes to temp.grf?"));
+    QCOMPARE(m_session->notices.shown[0].buttons, NoticeButtons::YesNoCancel);
 
     // Yes, then the Save As prompt cancelled: still open.
-    m_notices->answers = {NoticeAnswer::Yes};
+    m_session->notices.answers = {NoticeAnswer::Yes};
     trigger("actionClose");
     QCOMPARE(documents().documents().size(), 1);
-    QCOMPARE(m_prompts->fileCaptions, QStringList{"Save As"});
+    QCOMPARE(m_session->prompts.fileCaptions, QStringList{"Save As"});
 
-    m_notices->answers = {NoticeAnswer::No};
+    m_session->notices.answers = {NoticeAnswer::No};
     trigger("actionClose");
     QVERIFY(documents().documents().isEmpty());
     QVERIFY(frame().mdiArea()->subWindowList().isEmpty());
@@ -304,24 +295,24 @@ void MainFrameDocumentsTest::closeBoxAndExitGoThroughTheSameQuestion() {
     documents().documents()[0]->setModified(true);
 
     QMdiSubWindow* first = documents().windowOf(*documents().documents()[0]);
-    m_notices->answers = {NoticeAnswer::Cancel};
+    m_session->notices.answers = {NoticeAnswer::Cancel};
     first->close();
-    QVERIFY(guitest::waitFor([&] { return !m_notices->shown.empty(); }));
+    QVERIFY(guitest::waitFor([&] { return !m_session->notices.shown.empty(); }));
     QCoreApplication::processEvents();
     QCOMPARE(documents().documents().size(), 2);
     QVERIFY(first->isVisible());
 
     // Exit cancelled at the question: the program stays.
-    m_notices->answers = {NoticeAnswer::Cancel};
+    m_session->notices.answers = {NoticeAnswer::Cancel};
     trigger("actionExit");
     QVERIFY(frame().isVisible());
     QCOMPARE(documents().documents().size(), 2);
 
-    m_notices->answers = {NoticeAnswer::No};
+    m_session->notices.answers = {NoticeAnswer::No};
     trigger("actionExit");
     QVERIFY(!frame().isVisible());
     QVERIFY(documents().documents().isEmpty());
-    QCOMPARE(m_notices->shown.size(), std::size_t(3));
+    QCOMPARE(m_session->notices.shown.size(), std::size_t(3));
 }
 
 void MainFrameDocumentsTest::documentThatRefusesToCloseIsNotAsked() {
@@ -335,11 +326,11 @@ void MainFrameDocumentsTest::documentThatRefusesToCloseIsNotAsked() {
     document->setModified(true);
     document->allowClose = false;
     QVERIFY(!documents().close(*document));
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
     QCOMPARE(document->closedCalls, 0);
 
     document->allowClose = true;
-    m_notices->answers = {NoticeAnswer::No};
+    m_session->notices.answers = {NoticeAnswer::No};
     QPointer<TestDocument> watched(document);
     QVERIFY(documents().close(*document));
     QVERIFY(watched.isNull());
@@ -382,12 +373,12 @@ void MainFrameDocumentsTest::viewMenusJoinTheMenuBarWhileTheirWindowIsCurrent() 
 
     frame().mdiArea()->setActiveSubWindow(documents().windowOf(*document));
     QCOMPARE(menuBarTitles(frame()), expected);
-    m_notices->answers = {NoticeAnswer::No};
+    m_session->notices.answers = {NoticeAnswer::No};
     documents().close(*document);
     QVERIFY(frame().mdiArea()->currentSubWindow());
     QVERIFY(!menuBarTitles(frame()).contains("Test &Scanners"));
     QCOMPARE(view->actions().last()->objectName(), QString("actionLogFile"));
-    m_notices->answers = {NoticeAnswer::No};
+    m_session->notices.answers = {NoticeAnswer::No};
     documents().closeAll();
     QCOMPARE(menuBarTitles(frame()), ownMenus);
     QCOMPARE(view->actions().size(), 1);

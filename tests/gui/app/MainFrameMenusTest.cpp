@@ -8,9 +8,6 @@
 #include "gui/app/SptCommApp.h"
 #include "gui/app/SptMainFrame.h"
 #include "support/AppTestSupport.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -19,7 +16,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+
 #include <QUrl>
+#include <memory>
+#include <optional>
 
 using namespace gui::app;
 
@@ -54,9 +54,7 @@ private slots:
     void aboutBoxShowsTheVersion();
 
 private:
-    std::unique_ptr<guitest::TemporarySettings> m_settings;
-    std::unique_ptr<guitest::ScriptedNotices> m_notices;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+    std::optional<guitest::ScriptedSession> m_session;
     std::unique_ptr<DemoNetwork> m_line;
     std::unique_ptr<SptCommApp> m_app;
 
@@ -64,9 +62,7 @@ private:
 };
 
 void MainFrameMenusTest::init() {
-    m_settings = std::make_unique<guitest::TemporarySettings>();
-    m_notices = std::make_unique<guitest::ScriptedNotices>();
-    m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+    m_session.emplace();
     m_line = std::make_unique<DemoNetwork>();
     QVERIFY(m_line->start(2));
     AppSettings::setText(setting::PORT, m_line->linkPath());
@@ -79,9 +75,7 @@ void MainFrameMenusTest::init() {
 void MainFrameMenusTest::cleanup() {
     m_app.reset();
     m_line.reset();
-    m_prompts.reset();
-    m_notices.reset();
-    m_settings.reset();
+    m_session.reset();
 }
 
 void MainFrameMenusTest::everyCommandHasItsTextShortcutAndNumber() {
@@ -195,11 +189,11 @@ void MainFrameMenusTest::communicationStatisticsCountsTheExchangesOfThePort() {
     QCOMPARE(exchange(9), core::link::COMM_SHORT_REPLY);
 
     frame().action("actionCommunicationStatistics")->trigger();
-    QCOMPARE(m_notices->shown.size(), std::size_t(1));
-    QCOMPARE(m_notices->shown[0].caption, QString("Communication Statistics"));
-    QCOMPARE(m_notices->shown[0].text,
+    QCOMPARE(m_session->notices.shown.size(), std::size_t(1));
+    QCOMPARE(m_session->notices.shown[0].caption, QString("Communication Statistics"));
+    QCOMPARE(m_session->notices.shown[0].text,
              QString("Total Messages = 4 \nTotal Errors = 1 \nTotal Scanners on network = 1 "));
-    QCOMPARE(m_notices->shown[0].buttons, NoticeButtons::Ok);
+    QCOMPARE(m_session->notices.shown[0].buttons, NoticeButtons::Ok);
 
     port->withdraw(message);
     QVERIFY(guitest::waitFor([&] { return message.queued.load() == 0; }));
@@ -208,20 +202,20 @@ void MainFrameMenusTest::communicationStatisticsCountsTheExchangesOfThePort() {
 void MainFrameMenusTest::communicationStatisticsWithoutAPortShowsZeros() {
     m_app->closePort();
     frame().action("actionCommunicationStatistics")->trigger();
-    QCOMPARE(m_notices->texts(),
+    QCOMPARE(m_session->notices.texts(),
              QStringList{"Total Messages = 0 \nTotal Errors = 0 \nTotal Scanners on network = 0 "});
 }
 
 void MainFrameMenusTest::scannerSearchRunsWithTheApplicationsMessageAndKeepsItsResults() {
     m_app->scanResults().serial[100] = 1;
     int queuedWhileOpen = -1;
-    m_prompts->dialogs.push_back([&](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([&](QDialog& dialog) {
         queuedWhileOpen = m_app->port()->queue().count();
         // Unattended: the window scans and closes by itself.
         return dialog.exec();
     });
     const int found = m_app->findConnectedScanners(true, false);
-    QCOMPARE(m_prompts->dialogNames, QStringList{"WhosDia"});
+    QCOMPARE(m_session->prompts.dialogNames, QStringList{"WhosDia"});
     QCOMPARE(queuedWhileOpen, 1);
     QVERIFY(found >= 1);
     QCOMPARE(m_app->scanResults().serial[1], m_line->scanners()[0].serial);
@@ -231,20 +225,20 @@ void MainFrameMenusTest::scannerSearchRunsWithTheApplicationsMessageAndKeepsItsR
     QCOMPARE(m_app->port()->queue().count(), 0);
 
     // From the menu the window waits for the operator.
-    m_prompts->dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
+    m_session->prompts.dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
     frame().action("actionFindConnectedScanners")->trigger();
-    QCOMPARE(m_prompts->dialogNames, (QStringList{"WhosDia", "WhosDia"}));
+    QCOMPARE(m_session->prompts.dialogNames, (QStringList{"WhosDia", "WhosDia"}));
     QCOMPARE(m_app->port()->queue().count(), 0);
 }
 
 void MainFrameMenusTest::setScannerAddressRunsWithTheApplicationsMessage() {
     int queuedWhileOpen = -1;
-    m_prompts->dialogs.push_back([&](QDialog&) {
+    m_session->prompts.dialogs.push_back([&](QDialog&) {
         queuedWhileOpen = m_app->port()->queue().count();
         return int(QDialog::Rejected);
     });
     frame().action("actionSetScannerAddress")->trigger();
-    QCOMPARE(m_prompts->dialogNames, QStringList{"SetCommAddress"});
+    QCOMPARE(m_session->prompts.dialogNames, QStringList{"SetCommAddress"});
     QCOMPARE(queuedWhileOpen, 1);
     QCOMPARE(m_app->port()->queue().count(), 0);
 }
@@ -255,8 +249,8 @@ void MainFrameMenusTest::manualsAreLookedForInTheDocumentationFolderThenBesideTh
 
     // Not installed anywhere.
     frame().action("actionTalvo3UserManual")->trigger();
-    QCOMPARE(m_notices->captions(), QStringList{"Error"});
-    QCOMPARE(m_notices->texts(), QStringList{"File not found."});
+    QCOMPARE(m_session->notices.captions(), QStringList{"Error"});
+    QCOMPARE(m_session->notices.texts(), QStringList{"File not found."});
     QVERIFY(desktop.opened.isEmpty());
 
     // Beside the program, then also in the documentation folder, which wins.
@@ -281,7 +275,7 @@ void MainFrameMenusTest::manualsAreLookedForInTheDocumentationFolderThenBesideTh
         QDir(folders[0]).removeRecursively();
     }
     QDesktopServices::unsetUrlHandler("file");
-    QCOMPARE(m_notices->shown.size(), std::size_t(1));
+    QCOMPARE(m_session->notices.shown.size(), std::size_t(1));
 }
 
 void MainFrameMenusTest::webCommandsOpenTheSupportPage() {
@@ -292,19 +286,19 @@ void MainFrameMenusTest::webCommandsOpenTheSupportPage() {
     }
     QDesktopServices::unsetUrlHandler("https");
     QCOMPARE(desktop.opened, QList<QUrl>(3, QUrl(SUPPORT_ADDRESS)));
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
 }
 
 void MainFrameMenusTest::aboutBoxShowsTheVersion() {
     QString version;
     QString caption;
-    m_prompts->dialogs.push_back([&](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([&](QDialog& dialog) {
         caption = dialog.windowTitle();
         version = dialog.findChild<QLabel*>("versionText")->text();
         return int(QDialog::Accepted);
     });
     frame().action("actionAbout")->trigger();
-    QCOMPARE(m_prompts->dialogNames, QStringList{"AboutDia"});
+    QCOMPARE(m_session->prompts.dialogNames, QStringList{"AboutDia"});
     QCOMPARE(version, QString("Talvo Software   Version 7.1.0.11"));
     QCOMPARE(caption, QString("About Talvo Software"));
 }

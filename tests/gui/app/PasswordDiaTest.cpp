@@ -3,14 +3,12 @@
 // the settings keep it.
 #include "gui/app/PasswordDia.h"
 #include "gui/app/AppSettings.h"
-#include "support/GuiTestEnvironment.h"
+#include "support/AppTestSupport.h"
 #include "support/PasswordTestVerifier.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QTest>
 
-#include <memory>
+#include <optional>
 
 using namespace gui::app;
 
@@ -43,16 +41,8 @@ class PasswordDiaTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        settings = std::make_unique<guitest::TemporarySettings>();
-        notices = std::make_unique<guitest::ScriptedNotices>();
-        prompts = std::make_unique<guitest::ScriptedPrompts>();
-    }
-    void cleanup() {
-        prompts.reset();
-        notices.reset();
-        settings.reset();
-    }
+    void init() { session.emplace(); }
+    void cleanup() { session.reset(); }
 
     void acceptance_data() {
         QTest::addColumn<QString>("expected");
@@ -108,42 +98,42 @@ private slots:
         QFETCH(int, result);
 
         PasswordDia dia(expectedOf(expected), expectedOf(alternative));
-        prompts->passwords.push_back(entry);
+        session->prompts.passwords.push_back(entry);
         QCOMPARE(int(dia.exec()), result);
-        QCOMPARE(prompts->passwordPrompts, QStringList{"Enter Password"});
+        QCOMPARE(session->prompts.passwordPrompts, QStringList{"Enter Password"});
         if (result == PasswordDia::Denied) {
-            QCOMPARE(notices->shown.size(), std::size_t(1));
-            const Notice& notice = notices->shown.front();
+            QCOMPARE(session->notices.shown.size(), std::size_t(1));
+            const Notice& notice = session->notices.shown.front();
             QCOMPARE(notice.caption, QString("Password Notice"));
             QCOMPARE(notice.text, DENIED_TEXT);
             QCOMPARE(notice.icon, NoticeIcon::Error);
             QCOMPARE(notice.buttons, NoticeButtons::Ok);
         } else {
-            QVERIFY(notices->shown.empty());
+            QVERIFY(session->notices.shown.empty());
         }
     }
 
     void cancelEndsWithCancelAndNoNotice() {
         PasswordDia dia(PasswordDia::Expected::anything());
-        prompts->passwords.push_back("typed before");
+        session->prompts.passwords.push_back("typed before");
         QCOMPARE(dia.exec(), PasswordDia::Ok);
         QCOMPARE(dia.entry(), QString("typed before"));
 
-        prompts->passwords.push_back(std::nullopt);
+        session->prompts.passwords.push_back(std::nullopt);
         QCOMPARE(dia.exec(), PasswordDia::Cancel);
         QVERIFY(dia.entry().isEmpty());
-        QVERIFY(notices->shown.empty());
+        QVERIFY(session->notices.shown.empty());
     }
 
     void promptAndExpectedChangeBetweenShowings() {
         PasswordDia dia(PasswordDia::Expected::code("first"));
-        prompts->passwords = {QString("first"), QString("first"), QString("second")};
+        session->prompts.passwords = {QString("first"), QString("first"), QString("second")};
         QCOMPARE(dia.exec(), PasswordDia::Ok);
         dia.setPrompt("Enter Password Again");
         dia.setExpected(PasswordDia::Expected::code("second"));
         QCOMPARE(dia.exec(), PasswordDia::Denied);
         QCOMPARE(dia.exec(), PasswordDia::Ok);
-        QCOMPARE(prompts->passwordPrompts,
+        QCOMPARE(session->prompts.passwordPrompts,
                  (QStringList{"Enter Password", "Enter Password Again", "Enter Password Again"}));
     }
 
@@ -174,13 +164,13 @@ private slots:
     void factoryPasswordFollowsItsSetting() {
         PasswordDia dia(PasswordDia::Expected::code("operator"));
         AppSettings::setText(setting::FACTORY_PASSWORD, "Site-Code 7");
-        prompts->passwords = {QString("K&rop5831"), QString("Site-Code 7")};
+        session->prompts.passwords = {QString("K&rop5831"), QString("Site-Code 7")};
         QCOMPARE(dia.exec(), PasswordDia::Denied);
         QCOMPARE(dia.exec(), PasswordDia::Ok);
 
         // A site may keep only a verifier of its factory password.
         AppSettings::setText(setting::FACTORY_PASSWORD, guitest::quickVerifier("Hidden 9").stored());
-        prompts->passwords = {QString("Hidden 9"), QString("Site-Code 7")};
+        session->prompts.passwords = {QString("Hidden 9"), QString("Site-Code 7")};
         QCOMPARE(dia.exec(), PasswordDia::Ok);
         QCOMPARE(dia.exec(), PasswordDia::Denied);
     }
@@ -216,9 +206,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<guitest::TemporarySettings> settings;
-    std::unique_ptr<guitest::ScriptedNotices> notices;
-    std::unique_ptr<guitest::ScriptedPrompts> prompts;
+    std::optional<guitest::ScriptedSession> session;
 };
 
 QTEST_MAIN(PasswordDiaTest)

@@ -3,14 +3,11 @@
 #include "gui/app/AppSettings.h"
 #include "gui/app/PasswordDia.h"
 #include "gui/app/SetPasswordCommand.h"
-#include "support/GuiTestEnvironment.h"
+#include "support/AppTestSupport.h"
 #include "support/PasswordTestVerifier.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QTest>
 
-#include <memory>
 #include <optional>
 
 using namespace gui::app;
@@ -28,24 +25,18 @@ class PasswordSetTest : public QObject {
 private slots:
     void initTestCase() { current = guitest::quickVerifier("Old Pass"); }
     void init() {
-        settings = std::make_unique<guitest::TemporarySettings>();
-        notices = std::make_unique<guitest::ScriptedNotices>();
-        prompts = std::make_unique<guitest::ScriptedPrompts>();
+        session.emplace();
         PasswordDia::storeOperatorPassword(current);
     }
-    void cleanup() {
-        prompts.reset();
-        notices.reset();
-        settings.reset();
-    }
+    void cleanup() { session.reset(); }
 
     void change() {
-        prompts->passwords = {QString("Old Pass"), QString("New Pass 2"), QString("New Pass 2")};
+        session->prompts.passwords = {QString("Old Pass"), QString("New Pass 2"), QString("New Pass 2")};
         const std::optional<PasswordVerifier> changed = SetPasswordCommand::run(current);
         QVERIFY(changed.has_value());
         QVERIFY(changed->matches("New Pass 2"));
-        QCOMPARE(prompts->passwordPrompts, ALL_PROMPTS);
-        QVERIFY(notices->shown.empty());
+        QCOMPARE(session->prompts.passwordPrompts, ALL_PROMPTS);
+        QVERIFY(session->notices.shown.empty());
 
         const QString stored = AppSettings::text(setting::PASSWORD);
         QVERIFY(stored.startsWith("pbkdf2-sha256$"));
@@ -72,17 +63,17 @@ private slots:
         QFETCH(int, promptsShown);
         QFETCH(bool, denied);
         const QString before = AppSettings::text(setting::PASSWORD);
-        prompts->passwords.assign(entries.begin(), entries.end());
+        session->prompts.passwords.assign(entries.begin(), entries.end());
 
         QVERIFY(!SetPasswordCommand::run(current).has_value());
 
-        QCOMPARE(prompts->passwordPrompts, ALL_PROMPTS.mid(0, promptsShown));
+        QCOMPARE(session->prompts.passwordPrompts, ALL_PROMPTS.mid(0, promptsShown));
         QCOMPARE(AppSettings::text(setting::PASSWORD), before);
         if (denied) {
-            QCOMPARE(notices->captions(), QStringList{"Password Notice"});
-            QCOMPARE(notices->texts(), QStringList{"Incorrect Password:  Access Denied."});
+            QCOMPARE(session->notices.captions(), QStringList{"Password Notice"});
+            QCOMPARE(session->notices.texts(), QStringList{"Incorrect Password:  Access Denied."});
         } else {
-            QVERIFY(notices->shown.empty());
+            QVERIFY(session->notices.shown.empty());
         }
     }
 
@@ -98,17 +89,15 @@ private slots:
     void currentPasswordStandIns() {
         QFETCH(QString, entry);
         QFETCH(bool, passwordSet);
-        prompts->passwords = {entry, std::nullopt};
+        session->prompts.passwords = {entry, std::nullopt};
         QVERIFY(!SetPasswordCommand::run(passwordSet ? current : PasswordVerifier{}).has_value());
-        QCOMPARE(prompts->passwordPrompts, ALL_PROMPTS.mid(0, 2));
-        QVERIFY(notices->shown.empty());
+        QCOMPARE(session->prompts.passwordPrompts, ALL_PROMPTS.mid(0, 2));
+        QVERIFY(session->notices.shown.empty());
     }
 
 private:
     PasswordVerifier current;
-    std::unique_ptr<guitest::TemporarySettings> settings;
-    std::unique_ptr<guitest::ScriptedNotices> notices;
-    std::unique_ptr<guitest::ScriptedPrompts> prompts;
+    std::optional<guitest::ScriptedSession> session;
 };
 
 QTEST_MAIN(PasswordSetTest)
