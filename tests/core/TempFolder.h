@@ -27,7 +27,8 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path file(const std::string& name) const { return path_ / name; }
+    // As text: the tests compare it with what the programs print.
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
     // How many files and folders lie directly inside.
     std::size_t entries() const {
         return static_cast<std::size_t>(

@@ -1,8 +1,9 @@
 #pragma once
-// What the simulator's tests share: a temporary folder (the sptctl tests use
-// it too), a client end of the pseudo-terminal that talks raw bytes as the
+// What the simulator's tests share: the engine tests' temporary folder (the
+// sptctl tests use it too), a client end of the pseudo-terminal that talks raw bytes as the
 // program's port would, request frames with their CRC, and a fixture that
 // serves a Bus on a real pseudo-terminal in-process.
+#include "core/TempFolder.h"
 #include "core/protocol/CommandSet.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
@@ -25,18 +26,7 @@ Bytes withCrc(const core::protocol::RequestFrame& request);
 // The bytes given followed by their CRC.
 Bytes frameOf(std::initializer_list<uint8_t> bytesBeforeCrc);
 
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using TempFolder = ::TempFolder;
 
 // One session of a client on the device: opens it raw, writes requests and
 // reads what comes back.

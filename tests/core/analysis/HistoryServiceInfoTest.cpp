@@ -152,7 +152,7 @@ TEST_F(HistoryServiceInfoFile, SavesTheTextByteForByteOverAnOldFile) {
 }
 
 TEST_F(HistoryServiceInfoFile, AFailedSaveSaysSo) {
-    const core::io::FileResult result = saveServiceInfo(folder.file("missing") / "a.txt", "text");
+    const core::io::FileResult result = saveServiceInfo(folder.path() / "missing" / "a.txt", "text");
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.empty());
 }

@@ -146,7 +146,7 @@ TEST_F(ReplayFileTest, FilesThatCannotBeReadOrWrittenAreAccessErrors) {
     fs::create_directories(folder.file("a folder.fsr"));
     EXPECT_EQ(readReplayFile(folder.file("a folder.fsr")).status, ReplayReadStatus::AccessError);
 
-    const auto write = writeReplayFile(folder.file("no such folder") / "trip.fsr", ReplayImage());
+    const auto write = writeReplayFile(folder.path() / "no such folder" / "trip.fsr", ReplayImage());
     EXPECT_FALSE(write.ok);
     EXPECT_FALSE(write.error.empty());
 }

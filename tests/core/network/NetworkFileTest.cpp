@@ -233,7 +233,7 @@ TEST_F(NetworkFileTest, SavingClearsUnsavedLearningOnlyOnceTheFileIsWritten) {
     record.learn(7).setUnsavedLearning(true);
     record.learn(100).setUnsavedLearning(true);
     // A save that fails leaves the marks, so the warning still comes.
-    EXPECT_FALSE(storeNetworkFile(folder.file("missing") / "Net.grf", record).ok);
+    EXPECT_FALSE(storeNetworkFile(folder.path() / "missing" / "Net.grf", record).ok);
     EXPECT_TRUE(saveCheck(record).has_value());
 
     const auto file = folder.file("Net.grf");

@@ -199,7 +199,7 @@ TEST_F(NetworkLogTest, FinishingMovesTheLogWhereTheOperatorChose) {
     enabledLog().startOrMove(folder.file("Boiler.grf"));
     log.statusEntry(1, "Old", 2, "Flame Off", "Before");
     fs::create_directories(folder.file("archive"));
-    const fs::path chosen = folder.file("archive") / "Monday.log";
+    const fs::path chosen = folder.path() / "archive" / "Monday.log";
     ASSERT_TRUE(log.finish(chosen).ok);
     EXPECT_FALSE(fs::exists(folder.file("Boiler.log")));
     EXPECT_EQ(log.logPath(), chosen);
@@ -218,7 +218,7 @@ TEST_F(NetworkLogTest, FinishingMovesTheLogWhereTheOperatorChose) {
     NetworkLog third([this] { return now; });
     third.setEnabled(true);
     third.startOrMove(folder.file("Dryer.grf"));
-    const auto failed = third.finish(folder.file("no such folder") / "Dryer.log");
+    const auto failed = third.finish(folder.path() / "no such folder" / "Dryer.log");
     EXPECT_FALSE(failed.ok);
     EXPECT_NE(failed.error.find("Dryer.log"), std::string::npos);
     EXPECT_NE(readText(folder.file("Dryer.log")).find("End of Log File"), std::string::npos);
@@ -229,11 +229,11 @@ TEST_F(NetworkLogTest, ALogThatCannotBeOpenedTurnsLoggingOff) {
     EXPECT_EQ(log.startOrMove(folder.file("Off.grf")).outcome, LogStart::NotEnabled);
     EXPECT_FALSE(fs::exists(folder.file("Off.log")));
 
-    const fs::path missing = folder.file("gone") / "Net.grf";
+    const fs::path missing = folder.path() / "gone" / "Net.grf";
     const LogStartResult failed = enabledLog().startOrMove(missing);
     EXPECT_EQ(failed.outcome, LogStart::Failed);
     EXPECT_EQ(failed.notice, (NetworkNotice{"Log File Notice",
-                                            (folder.file("gone") / "Net.log").string() +
+                                            (folder.path() / "gone" / "Net.log").string() +
                                                 " failed to open\nMake sure the file is not already opened",
                                             NoticeIcon::Warning}));
     EXPECT_FALSE(log.enabled());
@@ -260,6 +260,5 @@ TEST_F(NetworkLogTest, ARunningLogIsNeitherEmptiedNorOpenedBySomeoneElse) {
     EXPECT_FALSE(logFileInUse(folder.file("Shared.log")));
     EXPECT_FALSE(logFileInUse(folder.file("absent.log")));
     EXPECT_EQ(logInUseNotice(folder.file("Shared.log")).text,
-              (folder.file("Shared.log")).string() +
-                  " is currently opened and in use.\n\nSelect 'view\\Log File'");
+              folder.file("Shared.log") + " is currently opened and in use.\n\nSelect 'view\\Log File'");
 }

@@ -142,7 +142,7 @@ TEST_F(SettingsFileTest, ASaveOfADamagedImageLeavesTheExistingBackupWhole) {
 }
 
 TEST_F(SettingsFileTest, ASaveThatCannotBeCompletedIsAnOpenFailureAndKeepsTheOldFile) {
-    EXPECT_EQ(writeSettingsFile(folder.file("no-such-folder") / "a.spt", sealedImage()).failure,
+    EXPECT_EQ(writeSettingsFile(folder.path() / "no-such-folder" / "a.spt", sealedImage()).failure,
               SettingsFileFailure::Open);
 
     // A folder in the way: the save gets as far as the final rename and fails
