@@ -1,8 +1,7 @@
 #include "gui/analysis/ConfigStripChartDia.h"
 
 #include "gui/app/Prompts.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedPrompts.h"
+#include "support/AppTestSupport.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -65,10 +64,9 @@ private slots:
         QFETCH(int, span);
         QFETCH(int, seconds);
         QFETCH(QString, name);
-        guitest::TemporarySettings settings;
-        guitest::ScriptedPrompts prompts;
+        guitest::ScriptedSession session;
         bool allFound = true;
-        prompts.dialogs.push_back([&clicks, &allFound](QDialog& dialog) {
+        session.prompts.dialogs.push_back([&clicks, &allFound](QDialog& dialog) {
             for (const QString& click : clicks) {
                 QRadioButton* button = radio(dialog, click);
                 allFound = allFound && button != nullptr;
@@ -88,16 +86,15 @@ private slots:
     }
 
     void cancel() {
-        guitest::TemporarySettings settings;
-        guitest::ScriptedPrompts prompts;
-        prompts.dialogs.push_back([](QDialog& dialog) {
+        guitest::ScriptedSession session;
+        session.prompts.dialogs.push_back([](QDialog& dialog) {
             radio(dialog, "span30")->click();
             dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
             return dialog.result();
         });
         ConfigStripChartDia dialog;
         QCOMPARE(gui::app::Prompts::current().exec(dialog), int(QDialog::Rejected));
-        QCOMPARE(prompts.dialogNames, QStringList({"ConfigStripChartDia"}));
+        QCOMPARE(session.prompts.dialogNames, QStringList({"ConfigStripChartDia"}));
     }
 };
 

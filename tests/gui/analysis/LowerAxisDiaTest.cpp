@@ -1,8 +1,7 @@
 #include "gui/analysis/LowerAxisDia.h"
 
 #include "gui/app/Prompts.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedPrompts.h"
+#include "support/AppTestSupport.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -73,15 +72,14 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(int, code);
         QFETCH(int, value);
-        guitest::TemporarySettings settings;
-        guitest::ScriptedPrompts prompts;
+        guitest::ScriptedSession session;
         const QByteArray name = button.toLatin1();
-        prompts.dialogs.push_back(choose(button.isEmpty() ? nullptr : name.constData(),
-                                         ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel));
+        session.prompts.dialogs.push_back(choose(button.isEmpty() ? nullptr : name.constData(),
+                                                 ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel));
         LowerAxisDia dialog(opening);
         QCOMPARE(gui::app::Prompts::current().exec(dialog), code);
         QCOMPARE(dialog.value(), value);
-        QCOMPARE(prompts.dialogNames, QStringList({"LowerAxisDia"}));
+        QCOMPARE(session.prompts.dialogNames, QStringList({"LowerAxisDia"}));
     }
 };
 

@@ -14,10 +14,7 @@
 #include "gui/network/WhosDia.h"
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
-#include "support/GuiTestEnvironment.h"
 #include "support/ScanLine.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,6 +25,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using gui::network::AddScannerDia;
 using gui::network::FlameIcon;
@@ -72,9 +70,7 @@ private:
     std::unique_ptr<AddScannerDia> dialog(QStringList networkSerials = {}, QStringList groups = {});
     GrfCommView& open(const core::network::NetworkRecord& record, bool online = true);
 
-    std::unique_ptr<guitest::TemporarySettings> m_settings;
-    std::unique_ptr<guitest::ScriptedNotices> m_notices;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+    std::optional<guitest::ScriptedSession> m_session;
     std::unique_ptr<guitest::ScanLine> m_line;
     std::unique_ptr<guitest::TestServices> m_services;
     std::unique_ptr<GrfCommDoc> m_document;
@@ -82,9 +78,7 @@ private:
 };
 
 void AddScannerTest::init() {
-    m_settings = std::make_unique<guitest::TemporarySettings>();
-    m_notices = std::make_unique<guitest::ScriptedNotices>();
-    m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+    m_session.emplace();
     m_line = std::make_unique<guitest::ScanLine>();
     QVERIFY(m_line->ready());
     m_services = std::make_unique<guitest::TestServices>();
@@ -96,9 +90,7 @@ void AddScannerTest::cleanup() {
     m_document.reset();
     m_services.reset();
     m_line.reset();
-    m_prompts.reset();
-    m_notices.reset();
-    m_settings.reset();
+    m_session.reset();
 }
 
 std::unique_ptr<AddScannerDia> AddScannerTest::dialog(QStringList networkSerials, QStringList groups) {
@@ -145,13 +137,13 @@ void AddScannerTest::fieldsAreCheckedBeforeOk() {
         {"12", "", "Please enter all 6 serial numbers"},
     };
     for (const Case& c : refused) {
-        m_notices->shown.clear();
+        m_session->notices.shown.clear();
         fill(*add, c.address, c.serial);
         add->setResult(QDialog::Rejected);
         press(*add, "okButton");
         QCOMPARE(add->result(), int(QDialog::Rejected));
-        QCOMPARE(m_notices->texts(), QStringList{c.notice});
-        QCOMPARE(m_notices->shown.front().caption,
+        QCOMPARE(m_session->notices.texts(), QStringList{c.notice});
+        QCOMPARE(m_session->notices.shown.front().caption,
                  c.notice.startsWith("Please") ? QString("Add Scanner Notification") : title);
     }
     // The serial field takes digits only, six at most; the name 15 characters.
@@ -164,12 +156,12 @@ void AddScannerTest::fieldsAreCheckedBeforeOk() {
     QTest::keyClicks(name, "A very long scanner name");
     QCOMPARE(name->text(), QString("A very long sca"));
 
-    m_notices->shown.clear();
+    m_session->notices.shown.clear();
     fill(*add, " 12 ", "123456", "Burner 12", "Boilers");
     add->findChild<QCheckBox*>("autoArrangeCheck")->setChecked(false);
     press(*add, "okButton");
     QCOMPARE(add->result(), int(QDialog::Accepted));
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
     QCOMPARE(add->address(), 12);
     QCOMPARE(add->serialBytes(), (std::array<uint8_t, 3>{0x12, 0x34, 0x56}));
     QCOMPARE(add->serialText(), QString("123456"));
@@ -183,39 +175,39 @@ void AddScannerTest::reservedAddressNeedsTheFactoryPassword() {
     const auto add = dialog();
     // A wrong password: the address stays reserved and is refused.
     fill(*add, "-7", "123456");
-    m_prompts->passwords.push_back(QString("guess"));
+    m_session->prompts.passwords.push_back(QString("guess"));
     press(*add, "okButton");
     QCOMPARE(add->result(), int(QDialog::Rejected));
-    QCOMPARE(m_notices->texts(),
+    QCOMPARE(m_session->notices.texts(),
              (QStringList{"The CommAddress you entered is a reserved address.\nEnter the "
                           "factory configuration\npassword to proceed.",
                           "Incorrect Password:  Access Denied.", "Enter an integer between 1 and 127."}));
-    QCOMPARE(m_notices->captions().front(), QString("Factory Configuration"));
-    QCOMPARE(m_notices->shown.front().icon, gui::app::NoticeIcon::Warning);
+    QCOMPARE(m_session->notices.captions().front(), QString("Factory Configuration"));
+    QCOMPARE(m_session->notices.shown.front().icon, gui::app::NoticeIcon::Warning);
     QVERIFY(!add->factory());
 
     // Cancelled: likewise.
-    m_notices->shown.clear();
-    m_prompts->passwords.push_back(std::nullopt);
+    m_session->notices.shown.clear();
+    m_session->prompts.passwords.push_back(std::nullopt);
     press(*add, "okButton");
-    QCOMPARE(m_notices->texts().last(), QString("Enter an integer between 1 and 127."));
+    QCOMPARE(m_session->notices.texts().last(), QString("Enter an integer between 1 and 127."));
 
     // The code opens the address, which is then taken without its sign.
-    m_notices->shown.clear();
-    m_prompts->passwords.push_back(QString("Vev Zudid"));
+    m_session->notices.shown.clear();
+    m_session->prompts.passwords.push_back(QString("Vev Zudid"));
     press(*add, "okButton");
     QCOMPARE(add->result(), int(QDialog::Accepted));
-    QCOMPARE(m_notices->shown.size(), std::size_t{1});
+    QCOMPARE(m_session->notices.shown.size(), std::size_t{1});
     QCOMPARE(add->address(), 7);
     QVERIFY(add->factory());
-    QCOMPARE(m_prompts->passwordPrompts.size(), 3);
+    QCOMPARE(m_session->prompts.passwordPrompts.size(), 3);
 
     // On the line, the new icon assigns its address with sub-code 0x08.
     QVERIFY(m_line->bus.add({2, 123456, {5, 7}}));
     GrfCommView& view = open(core::network::NetworkRecord::createNew());
-    m_prompts->dialogs.push_back([this](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([this](QDialog& dialog) {
         fill(dialog, "-7", "123456", "Factory 7");
-        m_prompts->passwords.push_back(QString("Vev Zudid"));
+        m_session->prompts.passwords.push_back(QString("Vev Zudid"));
         press(dialog, "okButton");
         return dialog.result();
     });
@@ -253,8 +245,8 @@ void AddScannerTest::findAvailableScannerProposesANewScannerAndAFreeAddress() {
     // Every scanner found is shown already: the next press searches again.
     const auto allShown = dialog({"123456", "712345", "654321"});
     press(*allShown, "findAvailableButton");
-    QCOMPARE(m_notices->captions(), QStringList{"No More New Scanners Found on Network"});
-    QCOMPARE(m_notices->texts(),
+    QCOMPARE(m_session->notices.captions(), QStringList{"No More New Scanners Found on Network"});
+    QCOMPARE(m_session->notices.texts(),
              QStringList{"No more new scanners are detected. Click on the 'Find Available "
                          "Scanners' button to search again."});
     const int searches = m_services->searches;
@@ -262,25 +254,25 @@ void AddScannerTest::findAvailableScannerProposesANewScannerAndAFreeAddress() {
     QCOMPARE(m_services->searches, searches + 1);
 
     // Nothing found at all.
-    m_notices->shown.clear();
+    m_session->notices.shown.clear();
     m_services->results = {};
     const auto nothing = dialog();
     press(*nothing, "findAvailableButton");
-    QCOMPARE(m_notices->texts(), QStringList{"No scanners detected"});
-    QCOMPARE(m_notices->captions(), QStringList{"No Scanners on Network"});
+    QCOMPARE(m_session->notices.texts(), QStringList{"No scanners detected"});
+    QCOMPARE(m_session->notices.captions(), QStringList{"No Scanners on Network"});
     QCOMPARE(field(*nothing, "addressEdit"), QString());
 }
 
 void AddScannerTest::addByAddressPollsTheScannerThere() {
     QVERIFY(m_line->bus.add({5, 500123, {5, 7}}));
     GrfCommView& view = open(core::network::NetworkRecord::createNew());
-    m_prompts->dialogs.push_back([](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([](QDialog& dialog) {
         fill(dialog, "5", "500123", "Burner 5", "Boilers");
         press(dialog, "okButton");
         return dialog.result();
     });
     view.editing().addAction()->trigger();
-    QCOMPARE(m_prompts->dialogNames, QStringList{"AddScanner"});
+    QCOMPARE(m_session->prompts.dialogNames, QStringList{"AddScanner"});
     const core::network::NetworkRecord& record = m_document->record();
     QCOMPARE(record.count(), 1);
     QVERIFY(record.inUse(5));
@@ -296,10 +288,10 @@ void AddScannerTest::addByAddressPollsTheScannerThere() {
     QCOMPARE(m_line->framesReceived("00 42"), 0);
     // Arranged a second later (here sooner).
     QVERIFY(guitest::waitFor([&] { return icon->pos() != QPoint(0, 0); }));
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
 
     // Cancel adds nothing.
-    m_prompts->dialogs.push_back([](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([](QDialog& dialog) {
         fill(dialog, "6", "600123");
         press(dialog, "cancelButton");
         return dialog.result();
@@ -332,15 +324,15 @@ void AddScannerTest::addBySerialNumberGivesTheScannerItsAddress() {
                            [](const FlameIcon* icon) { return icon->poll().serialNumber() != 0; });
     }));
 
-    m_prompts->dialogs.push_back([this](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([this](QDialog& dialog) {
         press(dialog, "findAvailableButton");
         press(dialog, "okButton");
         return dialog.result();
     });
     // The search window runs to address 9 and closes by itself.
-    m_prompts->dialogs.push_back([](QDialog& search) { return search.exec(); });
+    m_session->prompts.dialogs.push_back([](QDialog& search) { return search.exec(); });
     view.editing().addScannerIcon();
-    QCOMPARE(m_prompts->dialogNames, (QStringList{"AddScanner", "WhosDia"}));
+    QCOMPARE(m_session->prompts.dialogNames, (QStringList{"AddScanner", "WhosDia"}));
     QCOMPARE(m_services->searches, 1);
     QCOMPARE(m_services->results.serial[9], 109999u);
 
@@ -357,7 +349,7 @@ void AddScannerTest::addBySerialNumberGivesTheScannerItsAddress() {
         moved = moved || (scanner.serial == 109999 && scanner.address == 10);
     }
     QVERIFY(moved);
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
 }
 
 void AddScannerTest::addressInUseAndTooManyScanners() {
@@ -370,19 +362,19 @@ void AddScannerTest::addressInUseAndTooManyScanners() {
     const core::network::NetworkRecord before = m_document->record();
 
     // In use is said even when the network is full.
-    m_prompts->dialogs.push_back([](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([](QDialog& dialog) {
         fill(dialog, "20", "123456", "Again 20");
         press(dialog, "okButton");
         return dialog.result();
     });
     view.findChild<QAction*>("actionAddScannerIcon")->trigger();
-    QCOMPARE(m_notices->texts(), QStringList{" Scanner not added.\nAddress is already in use!"});
-    QCOMPARE(m_notices->captions(), QStringList{"Add Scanner Notification"});
-    QCOMPARE(m_notices->shown.front().icon, gui::app::NoticeIcon::Warning);
+    QCOMPARE(m_session->notices.texts(), QStringList{" Scanner not added.\nAddress is already in use!"});
+    QCOMPARE(m_session->notices.captions(), QStringList{"Add Scanner Notification"});
+    QCOMPARE(m_session->notices.shown.front().icon, gui::app::NoticeIcon::Warning);
 
-    m_notices->shown.clear();
+    m_session->notices.shown.clear();
     QVERIFY(!view.editing().add(40, "Burner 40", "", {0x12, 0x34, 0x56}, "123456", true, false));
-    QCOMPARE(m_notices->texts(), QStringList{" Scanner not added.\nToo many scanners on network!"});
+    QCOMPARE(m_session->notices.texts(), QStringList{" Scanner not added.\nToo many scanners on network!"});
     QCOMPARE(view.icons().size(), std::size_t{32});
     QVERIFY(m_document->record() == before);
     QVERIFY(!view.findChild<QTimer*>("timer999")->isActive());

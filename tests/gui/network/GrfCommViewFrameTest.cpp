@@ -11,9 +11,6 @@
 #include "gui/network/GrfCommView.h"
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
-#include "support/GuiTestEnvironment.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -24,6 +21,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using namespace gui::app;
 
@@ -39,17 +37,13 @@ private slots:
 private:
     QStringList menuTitles() const;
 
-    std::unique_ptr<guitest::TemporarySettings> m_settings;
-    std::unique_ptr<guitest::ScriptedNotices> m_notices;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+    std::optional<guitest::ScriptedSession> m_session;
     std::unique_ptr<DemoNetwork> m_line;
     std::unique_ptr<SptCommApp> m_app;
 };
 
 void GrfCommViewFrameTest::init() {
-    m_settings = std::make_unique<guitest::TemporarySettings>();
-    m_notices = std::make_unique<guitest::ScriptedNotices>();
-    m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+    m_session.emplace();
     guitest::shortenNetworkIntervals();
     // Scanners at addresses 1 to 9, so that the short search finds one at
     // every address it asks.
@@ -66,9 +60,7 @@ void GrfCommViewFrameTest::init() {
 void GrfCommViewFrameTest::cleanup() {
     m_app.reset();
     m_line.reset();
-    m_prompts.reset();
-    m_notices.reset();
-    m_settings.reset();
+    m_session.reset();
 }
 
 QStringList GrfCommViewFrameTest::menuTitles() const {
@@ -105,14 +97,14 @@ void GrfCommViewFrameTest::findAvailableScannerUsesTheApplicationsSearch() {
     QVERIFY(guitest::waitFor([&] { return view->findChild<QTimer*>("timer103")->isActive(); }));
 
     QString proposed;
-    m_prompts->dialogs.push_back([&proposed](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([&proposed](QDialog& dialog) {
         dialog.findChild<QPushButton*>("findAvailableButton")->click();
         proposed = dialog.findChild<QLineEdit*>("addressEdit")->text() + " " +
                    dialog.findChild<QLineEdit*>("serialEdit")->text();
         dialog.findChild<QPushButton*>("okButton")->click();
         return dialog.result();
     });
-    m_prompts->dialogs.push_back([](QDialog& search) { return search.exec(); });
+    m_session->prompts.dialogs.push_back([](QDialog& search) { return search.exec(); });
     // From the menu bar, as the operator chooses it.
     QAction* add = nullptr;
     for (QAction* menu : m_app->mainFrame()->menuBar()->actions()) {
@@ -122,7 +114,7 @@ void GrfCommViewFrameTest::findAvailableScannerUsesTheApplicationsSearch() {
     }
     QVERIFY(add);
     add->trigger();
-    QCOMPARE(m_prompts->dialogNames, (QStringList{"AddScanner", "WhosDia"}));
+    QCOMPARE(m_session->prompts.dialogNames, (QStringList{"AddScanner", "WhosDia"}));
 
     // The first scanner found goes to the first address nobody answered at.
     const uint32_t serial = m_line->scanners().front().serial;
@@ -132,7 +124,7 @@ void GrfCommViewFrameTest::findAvailableScannerUsesTheApplicationsSearch() {
     gui::network::FlameIcon* icon = view->iconFor(10);
     QVERIFY(icon);
     QVERIFY(guitest::waitFor([&] { return icon->poll().serialNumber() == serial; }, 10000));
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
 }
 
 QTEST_MAIN(GrfCommViewFrameTest)

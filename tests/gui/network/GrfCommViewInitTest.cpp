@@ -8,9 +8,7 @@
 #include "gui/network/GrfInitDialog.h"
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
-#include "support/GuiTestEnvironment.h"
 #include "support/ScanLine.h"
-#include "support/ScriptedNotices.h"
 
 #include <QTest>
 
@@ -27,8 +25,8 @@ private slots:
 };
 
 void GrfCommViewInitTest::silentScannerIsReportedOnce() {
-    guitest::TemporarySettings settings;
-    guitest::ScriptedNotices notices;
+    guitest::ScriptedSession session;
+    const guitest::ScriptedNotices& notices = session.notices;
     guitest::shortenNetworkIntervals();
     guitest::ScanLine line;
     QVERIFY(line.ready());

@@ -8,10 +8,7 @@
 #include "gui/network/ScannerMenus.h"
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
-#include "support/GuiTestEnvironment.h"
 #include "support/ScanLine.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -19,6 +16,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using gui::network::FileEditorSetup;
@@ -90,9 +88,7 @@ private:
     QMenu* rightClick(FlameIcon& icon, int row, const char* menuName);
     void openNetwork();
 
-    std::unique_ptr<guitest::TemporarySettings> m_settings;
-    std::unique_ptr<guitest::ScriptedNotices> m_notices;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+    std::optional<guitest::ScriptedSession> m_session;
     std::unique_ptr<guitest::ScanLine> m_line;
     guitest::TestServices m_services;
     std::unique_ptr<GrfCommDoc> m_document;
@@ -101,9 +97,7 @@ private:
 };
 
 void GrfCommViewMenusTest::init() {
-    m_settings = std::make_unique<guitest::TemporarySettings>();
-    m_notices = std::make_unique<guitest::ScriptedNotices>();
-    m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+    m_session.emplace();
     m_line = std::make_unique<guitest::ScanLine>();
     QVERIFY(m_line->ready());
     // A model 1 scanner (scale from -42 dB) and a model 3+ (from -66 dB).
@@ -124,9 +118,7 @@ void GrfCommViewMenusTest::cleanup() {
     m_document.reset();
     GrfCommView::setFileEditorFactory({});
     m_line.reset();
-    m_prompts.reset();
-    m_notices.reset();
-    m_settings.reset();
+    m_session.reset();
 }
 
 void GrfCommViewMenusTest::openNetwork() {

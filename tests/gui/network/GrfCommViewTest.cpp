@@ -10,20 +10,18 @@
 #include "gui/network/NetworkEditCommands.h"
 #include "gui/widgets/StripChart.h"
 #include "support/AppTestSupport.h"
+#include "support/FileBytes.h"
 #include "support/GrfCommViewSupport.h"
-#include "support/GuiTestEnvironment.h"
 #include "support/ScanLine.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using gui::network::FlameIcon;
 using gui::network::GrfCommDoc;
@@ -46,29 +44,21 @@ private slots:
     void menusOfTheNetworkWindow();
 
 private:
-    QString path(const QString& name) const { return m_folder->filePath(name); }
+    QString path(const QString& name) const { return m_session->file(name); }
     std::unique_ptr<GrfCommDoc> open(const core::network::NetworkRecord& record);
 
-    std::unique_ptr<guitest::TemporarySettings> m_settings;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<guitest::ScriptedNotices> m_notices;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+    std::optional<guitest::ScriptedSession> m_session;
     guitest::TestServices m_services;
 };
 
 void GrfCommViewTest::init() {
-    m_settings = std::make_unique<guitest::TemporarySettings>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    m_notices = std::make_unique<guitest::ScriptedNotices>();
-    m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+    m_session.emplace();
+    QVERIFY(m_session->folder.isValid());
     guitest::shortenNetworkIntervals();
 }
 
 void GrfCommViewTest::cleanup() {
-    m_prompts.reset();
-    m_notices.reset();
-    m_folder.reset();
-    m_settings.reset();
+    m_session.reset();
 }
 
 std::unique_ptr<GrfCommDoc> GrfCommViewTest::open(const core::network::NetworkRecord& record) {
@@ -128,7 +118,7 @@ void GrfCommViewTest::openingBuildsIconsInAddressOrderAndSettlesUnmodified() {
     QVERIFY(settle->isActive());
     QVERIFY(guitest::waitFor([&] { return !settle->isActive(); }, 3000));
     QVERIFY(!document->isModified());
-    QCOMPARE(m_notices->shown.size(), std::size_t{0});
+    QCOMPARE(m_session->notices.shown.size(), std::size_t{0});
 }
 
 void GrfCommViewTest::movedIconIsWrittenBackToTheRecord() {
@@ -158,7 +148,7 @@ void GrfCommViewTest::stripIconConfiguresTheChartOnce() {
         {6, "Line 6", core::network::ICON_STRIP, {10, 80}},
     }));
     QVERIFY(document);
-    m_prompts->dialogs.push_back([](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([](QDialog& dialog) {
         dialog.findChild<QRadioButton*>("span30")->click();
         dialog.findChild<QRadioButton*>("unitHours")->click();
         return int(QDialog::Accepted);
@@ -166,7 +156,7 @@ void GrfCommViewTest::stripIconConfiguresTheChartOnce() {
     GrfCommView view(*document, m_services.on(nullptr));
     QVERIFY(guitest::showNetwork(view));
     QVERIFY(guitest::waitFor([&] { return view.stripChart() != nullptr; }, 2000));
-    QCOMPARE(m_prompts->dialogNames, QStringList{"ConfigStripChartDia"});
+    QCOMPARE(m_session->prompts.dialogNames, QStringList{"ConfigStripChartDia"});
 
     const core::network::NetworkRecord& record = document->record();
     QVERIFY(record.chartPresent());
@@ -195,7 +185,7 @@ void GrfCommViewTest::stripChartAlreadyConfiguredAsksNothing() {
     GrfCommView view(*document, m_services.on(nullptr));
     QVERIFY(guitest::showNetwork(view));
     QVERIFY(guitest::waitFor([&] { return view.stripChart() != nullptr; }, 2000));
-    QVERIFY(m_prompts->dialogNames.isEmpty());
+    QVERIFY(m_session->prompts.dialogNames.isEmpty());
     QCOMPARE(view.stripChart()->backgroundColour(), QColor(0x60, 0x40, 0x20));
     view.resize(700, 500);
     QCOMPARE(view.stripChart()->geometry(), view.rect());
@@ -231,19 +221,17 @@ void GrfCommViewTest::fileWithoutTheNetworkMarkShowsNoIcons() {
     core::network::NetworkRecord record = guitest::networkRecord({{3, "Burner 3"}});
     record.setMagic(0x1234);
     const QString file = path("NotANetwork.grf");
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(reinterpret_cast<const char*>(record.bytes.data()), static_cast<qint64>(record.bytes.size()));
-    out.close();
+    guitest::writeFile(file, QByteArray(reinterpret_cast<const char*>(record.bytes.data()),
+                                        static_cast<qsizetype>(record.bytes.size())));
 
     GrfCommDoc document;
     QVERIFY(document.load(file));
-    QCOMPARE(m_notices->texts(), QStringList{"Not A Graphics file"});
+    QCOMPARE(m_session->notices.texts(), QStringList{"Not A Graphics file"});
     GrfCommView view(document, m_services.on(nullptr));
     QVERIFY(guitest::showNetwork(view));
     QVERIFY(view.icons().empty());
     // Said once, by the document.
-    QCOMPARE(m_notices->texts(), QStringList{"Not A Graphics file"});
+    QCOMPARE(m_session->notices.texts(), QStringList{"Not A Graphics file"});
 }
 
 void GrfCommViewTest::menusOfTheNetworkWindow() {

@@ -13,21 +13,18 @@
 #include "gui/widgets/StripChart.h"
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
-#include "support/GuiTestEnvironment.h"
 #include "support/ScanLine.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 
 using gui::network::FlameIcon;
@@ -75,19 +72,14 @@ private:
     std::unique_ptr<GrfCommDoc> openLoggedNetwork();
     int linesWith(const GrfCommDoc& document, const QString& text) const;
 
-    std::unique_ptr<guitest::TemporarySettings> m_settings;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<guitest::ScriptedNotices> m_notices;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+    std::optional<guitest::ScriptedSession> m_session;
     std::unique_ptr<guitest::ScanLine> m_line;
     guitest::TestServices m_services;
 };
 
 void GrfCommViewTickTest::init() {
-    m_settings = std::make_unique<guitest::TemporarySettings>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    m_notices = std::make_unique<guitest::ScriptedNotices>();
-    m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+    m_session.emplace();
+    QVERIFY(m_session->folder.isValid());
     m_line = std::make_unique<guitest::ScanLine>();
     QVERIFY(m_line->ready());
     QVERIFY(m_line->bus.add({1, 123456, {5, 7}}));
@@ -96,14 +88,11 @@ void GrfCommViewTickTest::init() {
 
 void GrfCommViewTickTest::cleanup() {
     m_line.reset();
-    m_prompts.reset();
-    m_notices.reset();
-    m_folder.reset();
-    m_settings.reset();
+    m_session.reset();
 }
 
 std::unique_ptr<GrfCommDoc> GrfCommViewTickTest::openLoggedNetwork() {
-    const QString file = m_folder->filePath("Boiler.grf");
+    const QString file = m_session->file("Boiler.grf");
     if (!guitest::writeNetwork(
             file, guitest::networkRecord({{1, "Burner 1", core::network::ICON_BAR, {10, 10}}}))) {
         return nullptr;
@@ -158,7 +147,7 @@ void GrfCommViewTickTest::communicationErrorsAreLoggedOnlyWhenAskedFor() {
     // A flame that goes out is a change the log gets, with its reason.
     m_line->bus.setFlame(1, false);
     QVERIFY(guitest::waitFor([&] { return linesWith(*document, "Flame Off") >= 1; }));
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
 }
 
 void GrfCommViewTickTest::nothingIsPolledOrLoggedWhileAnotherWindowIsActive() {
@@ -200,7 +189,7 @@ void GrfCommViewTickTest::nothingIsPolledOrLoggedWhileAnotherWindowIsActive() {
     area.setActiveSubWindow(network);
     QVERIFY(guitest::waitFor([&] { return linesWith(*document, "Flame On") == 1; }));
     QVERIFY(guitest::waitFor([&] { return view->initialised() && view->initDialog() == nullptr; }));
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
     area.closeAllSubWindows();
 }
 
@@ -241,7 +230,7 @@ void GrfCommViewTickTest::stripChartFollowsEachStripIconsSignal() {
     record.setChartUnit(60);
     record.setChartUnitName("Minutes");
     record.setIconColour(2, 0x000000FF);
-    const QString file = m_folder->filePath("Strips.grf");
+    const QString file = m_session->file("Strips.grf");
     QVERIFY(guitest::writeNetwork(file, record));
     GrfCommDoc document;
     QVERIFY(document.load(file));

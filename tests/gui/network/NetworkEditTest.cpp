@@ -9,20 +9,17 @@
 #include "gui/network/NetworkEditCommands.h"
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
-#include "support/GuiTestEnvironment.h"
 #include "support/ScanLine.h"
-#include "support/ScriptedNotices.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using gui::network::FlameIcon;
 using gui::network::GrfCommDoc;
@@ -73,10 +70,7 @@ private:
                       QSize size = {900, 700});
     QList<QPoint> positions() const;
 
-    std::unique_ptr<guitest::TemporarySettings> m_settings;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<guitest::ScriptedNotices> m_notices;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+    std::optional<guitest::ScriptedSession> m_session;
     std::unique_ptr<guitest::ScanLine> m_line;
     guitest::TestServices m_services;
     std::unique_ptr<GrfCommDoc> m_document;
@@ -84,10 +78,8 @@ private:
 };
 
 void NetworkEditTest::init() {
-    m_settings = std::make_unique<guitest::TemporarySettings>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    m_notices = std::make_unique<guitest::ScriptedNotices>();
-    m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+    m_session.emplace();
+    QVERIFY(m_session->folder.isValid());
     guitest::shortenNetworkIntervals();
 }
 
@@ -95,16 +87,13 @@ void NetworkEditTest::cleanup() {
     m_view.reset();
     m_document.reset();
     m_line.reset();
-    m_prompts.reset();
-    m_notices.reset();
-    m_folder.reset();
-    m_settings.reset();
+    m_session.reset();
 }
 
 GrfCommView& NetworkEditTest::open(const core::network::NetworkRecord& record, core::link::CommPort* port,
                                    QSize size) {
     m_view.reset();
-    const QString file = m_folder->filePath("Plant.grf");
+    const QString file = m_session->file("Plant.grf");
     guitest::writeNetwork(file, record);
     m_document = std::make_unique<GrfCommDoc>();
     m_document->load(file);
@@ -142,7 +131,7 @@ void NetworkEditTest::arrangesFiveIconsInTheirGrid() {
         QCOMPARE(QPoint(record.iconX(address), record.iconY(address)), expected[address - 1]);
     }
     QVERIFY(m_document->isModified());
-    QVERIFY(m_notices->shown.empty());
+    QVERIFY(m_session->notices.shown.empty());
 }
 
 void NetworkEditTest::windowTooSmallMovesNothing() {
@@ -157,8 +146,8 @@ void NetworkEditTest::windowTooSmallMovesNothing() {
     }
     const QList<QPoint> before = positions();
     view.editing().arrangeIcons();
-    QCOMPARE(m_notices->captions(), QStringList{"Arrange Icons"});
-    QCOMPARE(m_notices->texts(), QStringList{"Window too small to arrange Icons"});
+    QCOMPARE(m_session->notices.captions(), QStringList{"Arrange Icons"});
+    QCOMPARE(m_session->notices.texts(), QStringList{"Window too small to arrange Icons"});
     QCOMPARE(positions(), before);
     QVERIFY(!m_document->isModified());
 }
@@ -177,12 +166,12 @@ void NetworkEditTest::deletedAddressKeepsItsLearningForTheNextScanner() {
     view.select(*view.iconFor(5));
 
     QStringList shown;
-    m_prompts->dialogs.push_back([&shown](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([&shown](QDialog& dialog) {
         shown = lines(dialog);
         return choose({5}, "deleteButton")(dialog);
     });
     view.findChild<QAction*>("actionDeleteScannerIcon")->trigger();
-    QCOMPARE(m_prompts->dialogNames, QStringList{"AddDelete"});
+    QCOMPARE(m_session->prompts.dialogNames, QStringList{"AddDelete"});
     QCOMPARE(shown, (QStringList{QString("Burner 3").leftJustified(50) + " 3   ",
                                  QString("Burner 5").leftJustified(50) + " 5   "}));
     QCOMPARE(view.icons().size(), std::size_t{1});
@@ -218,7 +207,7 @@ void NetworkEditTest::deletedAddressKeepsItsLearningForTheNextScanner() {
     QVERIFY(guitest::waitFor([&] { return edited.iconX(5) == 0 && edited.iconY(5) == 0; }));
 
     // Cancel deletes nothing.
-    m_prompts->dialogs.push_back([](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([](QDialog& dialog) {
         dialog.findChild<QListWidget*>("scannerList")->selectAll();
         dialog.findChild<QPushButton*>("cancelButton")->click();
         return dialog.result();
@@ -241,9 +230,9 @@ void NetworkEditTest::iconsAndGroupsAreDisabledUntilReopened() {
     QVERIFY(guitest::waitFor(
         [&] { return view.icons()[2]->poll().flameState() == core::network::FlameState::On; }));
 
-    m_prompts->dialogs.push_back(choose({3}, "disableButton"));
+    m_session->prompts.dialogs.push_back(choose({3}, "disableButton"));
     view.findChild<QAction*>("actionEnableDisableScannerIcons")->trigger();
-    QCOMPARE(m_prompts->dialogNames.last(), QString("SelectScanners"));
+    QCOMPARE(m_session->prompts.dialogNames.last(), QString("SelectScanners"));
     FlameIcon* kiln = view.iconFor(3);
     QVERIFY(!kiln->iconEnabled());
     QVERIFY(!kiln->isVisible());
@@ -257,17 +246,17 @@ void NetworkEditTest::iconsAndGroupsAreDisabledUntilReopened() {
 
     // By group: the dialog lists the groups, first seen first.
     QStringList groups;
-    m_prompts->dialogs.push_back([&groups](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([&groups](QDialog& dialog) {
         groups = lines(dialog);
         return choose({QByteArray("Boilers"), QByteArray("Kilns")}, "disableButton")(dialog);
     });
     view.findChild<QAction*>("actionEnableDisableScannerGroups")->trigger();
-    QCOMPARE(m_prompts->dialogNames.last(), QString("SelectScannerGroups"));
+    QCOMPARE(m_session->prompts.dialogNames.last(), QString("SelectScannerGroups"));
     QCOMPARE(groups, (QStringList{"Boilers", "Kilns"}));
     for (const FlameIcon* icon : view.icons()) {
         QVERIFY(!icon->isVisible());
     }
-    m_prompts->dialogs.push_back([](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([](QDialog& dialog) {
         dialog.findChild<QPushButton*>("selectAllButton")->click();
         dialog.findChild<QListWidget*>("scannerList")->item(1)->setSelected(false);
         dialog.findChild<QPushButton*>("enableButton")->click();
@@ -289,11 +278,11 @@ void NetworkEditTest::backgroundColourGoesToWindowAndRecord() {
     GrfCommView& view = open(guitest::networkRecord({{2, "Burner 2", core::network::ICON_BAR, {300, 300}}}));
     QCOMPARE(view.backgroundColour(), QColor(0, 0, 0));
 
-    m_prompts->colours.push_back(std::nullopt);
+    m_session->prompts.colours.push_back(std::nullopt);
     view.findChild<QAction*>("actionBackgroundColor")->trigger();
     QVERIFY(!m_document->isModified());
 
-    m_prompts->colours.push_back(QColor(10, 20, 30));
+    m_session->prompts.colours.push_back(QColor(10, 20, 30));
     view.findChild<QAction*>("actionBackgroundColor")->trigger();
     QCOMPARE(m_document->record().backgroundColour(), 0x001E140Au);
     QVERIFY(m_document->isModified());
@@ -309,7 +298,7 @@ void NetworkEditTest::signalBarBottomOfTheSelectedIcon() {
     view.select(*icon);
 
     int opening = 0;
-    m_prompts->dialogs.push_back([&opening](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([&opening](QDialog& dialog) {
         opening = static_cast<gui::analysis::LowerAxisDia&>(dialog).value();
         dialog.findChild<QRadioButton*>("lowerAxis60")->click();
         dialog.reject();
@@ -320,7 +309,7 @@ void NetworkEditTest::signalBarBottomOfTheSelectedIcon() {
     QCOMPARE(icon->poll().view().lowerEndDb(), -54);
     QVERIFY(!m_document->isModified());
 
-    m_prompts->dialogs.push_back([](QDialog& dialog) {
+    m_session->prompts.dialogs.push_back([](QDialog& dialog) {
         dialog.findChild<QRadioButton*>("lowerAxis60")->click();
         dialog.accept();
         return dialog.result();
