@@ -72,13 +72,13 @@ std::vector<sim::ScannerSetup> DemoNetwork::scannerSetups(int count) {
     return setups;
 }
 
-bool DemoNetwork::start(int count) {
+bool DemoNetwork::start(int count, bool wireTiming) {
     m_scanners = scannerSetups(count);
     for (const sim::ScannerSetup& setup : m_scanners) {
         m_bus->add(setup);
     }
     m_server = std::make_unique<sim::PtyServer>(*m_bus);
-    m_server->setWireTiming(true);
+    m_server->setWireTiming(wireTiming);
     const QString link = QDir(runtimeFolder()).filePath(QString("sptcomm-simulated-line-%1").arg(getpid()));
     if (!m_server->start(link.toStdString())) {
         m_error = QString::fromStdString(m_server->lastError());

@@ -30,8 +30,10 @@ public:
     static std::vector<sim::ScannerSetup> scannerSetups(int count);
 
     // Starts serving `count` scanners on a new pseudo-terminal linked in
-    // $XDG_RUNTIME_DIR (else /tmp). False, with error(), when it cannot.
-    bool start(int count);
+    // $XDG_RUNTIME_DIR (else /tmp), at the wire's own speed or, for tests on a
+    // loaded machine where paced bytes may stall past the link's gap limit,
+    // each reply at once. False, with error(), when it cannot.
+    bool start(int count, bool wireTiming = true);
     QString linkPath() const;
     QString error() const { return m_error; }
     const std::vector<sim::ScannerSetup>& scanners() const { return m_scanners; }

@@ -64,7 +64,7 @@ private:
 void MainFrameMenusTest::init() {
     m_session.emplace();
     m_line = std::make_unique<DemoNetwork>();
-    QVERIFY(m_line->start(2));
+    QVERIFY(m_line->start(2, false));
     AppSettings::setText(setting::PORT, m_line->linkPath());
     AppSettings::setText(setting::BAUD, BAUD_19200);
     AppSettings::setInteger(setting::DONT_SHOW_GETTING_STARTED, 1);

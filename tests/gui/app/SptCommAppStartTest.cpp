@@ -82,7 +82,7 @@ private:
     // normal path.
     void configureSimulatedPort() {
         line.emplace();
-        QVERIFY(line->start(1));
+        QVERIFY(line->start(1, false));
         store({line->linkPath(), BAUD_19200, {}, {}, {}});
     }
     QStringList inFolder(QStringList names) const {

@@ -48,7 +48,7 @@ void GrfCommViewFrameTest::init() {
     // Scanners at addresses 1 to 9, so that the short search finds one at
     // every address it asks.
     m_line = std::make_unique<DemoNetwork>();
-    QVERIFY(m_line->start(9));
+    QVERIFY(m_line->start(9, false));
     AppSettings::setText(setting::PORT, m_line->linkPath());
     AppSettings::setText(setting::BAUD, BAUD_19200);
     AppSettings::setInteger(setting::DONT_SHOW_GETTING_STARTED, 1);
