@@ -1,8 +1,11 @@
 #include "gui/widgets/Plot.h"
 #include "gui/widgets/StripChart.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <vector>
@@ -109,6 +112,42 @@ private slots:
         QCOMPARE(image.pixelColor(168, 200), QColor(Qt::blue));
         QCOMPARE(image.pixelColor(168, 268), QColor(Qt::blue));
         QCOMPARE(image.pixelColor(200, 270), QColor(Qt::black));
+    }
+
+    void aChangedLineRepaintsWhereItWasAndWhereItIsOnly() {
+        // The paints the plot receives, as the screen asks for them.
+        struct PaintRegions : QObject {
+            QRegion painted;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint) {
+                    painted += static_cast<QPaintEvent*>(event)->region();
+                }
+                return false;
+            }
+        } paints;
+        plot->installEventFilter(&paints);
+        plot->show();
+        QVERIFY(QTest::qWaitForWindowExposed(plot.get()));
+        drawHorizontal(0, RED, 20.0F, 100.0F, -20.0F);
+        QVERIFY(QTest::qWaitFor([&] { return !paints.painted.isEmpty(); }));
+        QCoreApplication::processEvents();
+
+        paints.painted = QRegion();
+        drawHorizontal(0, RED, 20.0F, 100.0F, -40.0F);
+        QVERIFY(QTest::qWaitFor([&] { return !paints.painted.isEmpty(); }));
+        plot->removeEventFilter(&paints);
+
+        // Both the old line (-20 dB, y 146) and the new one (-40 dB, y 219)
+        // are covered; the labels and the rest of the plot are not repainted.
+        const QRect bounds = paints.painted.boundingRect();
+        QVERIFY(bounds.contains(QRect(65, 146, 104, 1)));
+        QVERIFY(bounds.contains(QRect(65, 219, 104, 1)));
+        QVERIFY(!bounds.contains(QPoint(20, 10)));
+        QVERIFY(bounds.width() * bounds.height() < plot->width() * plot->height() / 4);
+        // What the screen shows: the old line gone, the new one there.
+        const QImage onScreen = plot->screen()->grabWindow(plot->winId()).toImage();
+        QCOMPARE(onScreen.pixelColor(100, 146), background);
+        QCOMPARE(onScreen.pixelColor(100, 219), QColor(Qt::red));
     }
 
     void theLatestDrawnSeriesLiesOnTop() {
