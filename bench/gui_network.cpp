@@ -20,12 +20,12 @@
 #include "core/link/ExchangeTiming.h"
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/RequestFrame.h"
-#include "gui/app/Intervals.h"
-#include "gui/app/Notices.h"
 #include "gui/app/SptCommApp.h"
 #include "gui/app/SptMainFrame.h"
 #include "gui/app/StartOptions.h"
 #include "gui/network/FlameIcon.h"
+#include "gui/services/Intervals.h"
+#include "gui/services/Notices.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -428,14 +428,14 @@ private:
 
 // A notice would wait for an operator; the run notes it and answers so that
 // the network goes on (No to a question, Cancel where there is one).
-class NotedNotices : public gui::app::Notices {
+class NotedNotices : public gui::services::Notices {
 public:
-    gui::app::NoticeAnswer show(const gui::app::Notice& notice) override {
+    gui::services::NoticeAnswer show(const gui::services::Notice& notice) override {
         ++count;
         std::fprintf(stderr, "notice: %s: %s\n", qPrintable(notice.caption),
                      qPrintable(notice.text.section('\n', 0, 0)));
-        using gui::app::NoticeAnswer;
-        using gui::app::NoticeButtons;
+        using gui::services::NoticeAnswer;
+        using gui::services::NoticeButtons;
         switch (notice.buttons) {
         case NoticeButtons::Ok:
             return NoticeAnswer::Ok;
@@ -516,7 +516,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("Talvo");
     QApplication::setApplicationName("SptComm");
     NotedNotices notices;
-    gui::app::Notices::install(&notices);
+    gui::services::Notices::install(&notices);
 
     Heartbeat heartbeat(arguments->heartbeatMs);
     heartbeat.start();
@@ -598,7 +598,7 @@ int main(int argc, char** argv) {
         const long exchanged = total + exchanges.failed();
         const double mixMs = exchanged > 0 ? exchanges.lineMs() / static_cast<double>(exchanged) : statusMs;
         const double mixPerScanner = 1000 / mixMs / arguments->scanners;
-        const double tickPerScanner = 1000.0 / gui::app::intervals().networkTick;
+        const double tickPerScanner = 1000.0 / gui::services::intervals().networkTick;
 
         std::printf("platform                       %s\n", qPrintable(QApplication::platformName()));
         std::printf("scanners                       %d\n", arguments->scanners);
@@ -679,7 +679,7 @@ int main(int argc, char** argv) {
             exchanged - exchanges.statusReads() - exchanges.identityReads());
         std::printf("  ratio mean / allowance       %.3f\n", mean / mixPerScanner);
         std::printf("network tick allows            %.3f per scanner (one poll step per %d ms)\n",
-                    tickPerScanner, gui::app::intervals().networkTick);
+                    tickPerScanner, gui::services::intervals().networkTick);
         if (tickPerScanner < mixPerScanner) {
             std::printf("  ratio mean / allowance       %.3f  (the tick, not the line, is the limit here)\n",
                         mean / tickPerScanner);
@@ -692,6 +692,6 @@ int main(int argc, char** argv) {
         // The icons go with the program, below: they are not looked at then.
         application.watch(nullptr);
     }
-    gui::app::Notices::install(nullptr);
+    gui::services::Notices::install(nullptr);
     return 0;
 }

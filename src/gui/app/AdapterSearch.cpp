@@ -1,7 +1,7 @@
 #include "gui/app/AdapterSearch.h"
 
 #include "core/link/SerialPorts.h"
-#include "gui/app/AppSettings.h"
+#include "gui/services/AppSettings.h"
 
 #include <cerrno>
 #include <utility>
@@ -37,25 +37,26 @@ QStringList AdapterSearch::candidates() const {
     return all.mid(0, static_cast<qsizetype>(core::link::SERIAL_PORT_LIST_LIMIT));
 }
 
-std::optional<Notice> AdapterSearch::openFailureNotice(const QString& devicePath, int error) {
+std::optional<services::Notice> AdapterSearch::openFailureNotice(const QString& devicePath, int error) {
     if (error != EACCES && error != EPERM) {
         return std::nullopt;
     }
-    return Notice{
+    return services::Notice{
         "Port Access",
         QString("Talvo Software is not allowed to open %1. To use serial ports, your user must be a "
                 "member of the dialout group: run \"sudo usermod -aG dialout $USER\", then log out "
                 "and log in again.")
             .arg(devicePath),
-        NoticeIcon::Warning, NoticeButtons::Ok};
+        services::NoticeIcon::Warning, services::NoticeButtons::Ok};
 }
 
 AdapterSearch::Outcome AdapterSearch::run() {
-    if (ask("USB Adapter Connection",
+    if (services::ask(
+            "USB Adapter Connection",
             "Is the USB Adapter connected to both this computer and the flame scanner network. The flame "
             "scanner(s) must be powered on.",
-            NoticeButtons::YesNo) != NoticeAnswer::Yes) {
-        tell(
+            services::NoticeButtons::YesNo) != services::NoticeAnswer::Yes) {
+        services::tell(
             "Connect USB and Restart Application",
             "Please connect the USB Adapter to this computer and the flame scanner network. Once you have "
             "the "
@@ -66,11 +67,12 @@ AdapterSearch::Outcome AdapterSearch::run() {
         }
         return Outcome::NotConnected;
     }
-    tell("Important",
-         "Please watch the TD light on your USB Adapter.  While searching for the USB Adapter, you may be "
-         "asked "
-         "whether the TD light is flashing.",
-         NoticeIcon::Information);
+    services::tell(
+        "Important",
+        "Please watch the TD light on your USB Adapter.  While searching for the USB Adapter, you may be "
+        "asked "
+        "whether the TD light is flashing.",
+        services::NoticeIcon::Information);
 
     // One notice about permissions is enough: every device of the machine is
     // usually refused for the same reason.
@@ -81,24 +83,26 @@ AdapterSearch::Outcome AdapterSearch::run() {
         if (opening.result != core::link::CommOpenResult::Running) {
             if (!toldAboutAccess) {
                 if (const auto notice = openFailureNotice(path, opening.error)) {
-                    Notices::current().show(*notice);
+                    services::Notices::current().show(*notice);
                     toldAboutAccess = true;
                 }
             }
             continue;
         }
         if (m_link.findConnectedScanners() > 0 ||
-            ask("TD Light", "Did the TD light on your USB Adapter flash?\n(If you are unsure, choose No)",
-                NoticeButtons::YesNo) == NoticeAnswer::Yes) {
-            tell("Port Found",
-                 QString("Device located on %1.  Talvo Software has been configured to use that port.")
-                     .arg(path),
-                 NoticeIcon::Information);
-            AppSettings::setText(setting::PORT, path);
+            services::ask("TD Light",
+                          "Did the TD light on your USB Adapter flash?\n(If you are unsure, choose No)",
+                          services::NoticeButtons::YesNo) == services::NoticeAnswer::Yes) {
+            services::tell(
+                "Port Found",
+                QString("Device located on %1.  Talvo Software has been configured to use that port.")
+                    .arg(path),
+                services::NoticeIcon::Information);
+            services::AppSettings::setText(services::setting::PORT, path);
             return Outcome::Found;
         }
     }
-    tell("Port Error", NOT_FOUND_TEXT, NoticeIcon::Warning);
+    services::tell("Port Error", NOT_FOUND_TEXT, services::NoticeIcon::Warning);
     return Outcome::NotFound;
 }
 

@@ -12,7 +12,7 @@
 //                           .closeMainWindow = ...});
 //     search.run();
 #include "core/link/CommPort.h"
-#include "gui/app/Notices.h"
+#include "gui/services/Notices.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,7 +65,7 @@ public:
     // What to tell the operator about a device that did not open with
     // `error`, when the operator can do something about it (no permission);
     // nullopt otherwise.
-    static std::optional<Notice> openFailureNotice(const QString& devicePath, int error);
+    static std::optional<services::Notice> openFailureNotice(const QString& devicePath, int error);
 
 private:
     Link m_link;

@@ -1,9 +1,9 @@
 #include "gui/app/DocumentManager.h"
 
-#include "gui/app/AppSettings.h"
-#include "gui/app/Notices.h"
-#include "gui/app/Prompts.h"
 #include "gui/app/SptMainFrame.h"
+#include "gui/services/AppSettings.h"
+#include "gui/services/Notices.h"
+#include "gui/services/Prompts.h"
 
 #include <QDir>
 #include <QEvent>
@@ -18,13 +18,13 @@
 namespace gui::app {
 
 struct DocumentManager::Type {
-    DocumentTemplate documentTemplate;
+    services::DocumentTemplate documentTemplate;
     ChildWindow window = ChildWindow::Normal;
     mutable int newCount = 0;
 };
 
 struct DocumentManager::Entry {
-    std::unique_ptr<Document> document;
+    std::unique_ptr<services::Document> document;
     const Type* type = nullptr;
     QPointer<QMdiSubWindow> window;
     QPointer<QWidget> view;
@@ -89,22 +89,22 @@ DocumentManager::~DocumentManager() {
     }
 }
 
-void DocumentManager::addTemplate(DocumentTemplate documentTemplate, ChildWindow window) {
+void DocumentManager::addTemplate(services::DocumentTemplate documentTemplate, ChildWindow window) {
     auto type = std::make_unique<Type>();
     type->documentTemplate = std::move(documentTemplate);
     type->window = window;
     m_types.push_back(std::move(type));
 }
 
-std::vector<const DocumentTemplate*> DocumentManager::templates() const {
-    std::vector<const DocumentTemplate*> list;
+std::vector<const services::DocumentTemplate*> DocumentManager::templates() const {
+    std::vector<const services::DocumentTemplate*> list;
     for (const auto& type : m_types) {
         list.push_back(&type->documentTemplate);
     }
     return list;
 }
 
-const DocumentTemplate* DocumentManager::templateFor(const QString& path) const {
+const services::DocumentTemplate* DocumentManager::templateFor(const QString& path) const {
     const Type* type = typeFor(path);
     return type ? &type->documentTemplate : nullptr;
 }
@@ -118,7 +118,8 @@ const DocumentManager::Type* DocumentManager::typeFor(const QString& path) const
     return nullptr;
 }
 
-const DocumentManager::Type* DocumentManager::typeOf(const DocumentTemplate& documentTemplate) const {
+const DocumentManager::Type*
+DocumentManager::typeOf(const services::DocumentTemplate& documentTemplate) const {
     for (const auto& type : m_types) {
         if (&type->documentTemplate == &documentTemplate) {
             return type.get();
@@ -131,16 +132,17 @@ void DocumentManager::setArea(QMdiArea* area) {
     m_area = area;
 }
 
-void DocumentManager::setOpenedHook(std::function<void(Document&)> hook) {
+void DocumentManager::setOpenedHook(std::function<void(services::Document&)> hook) {
     m_openedHook = std::move(hook);
 }
 
-Document* DocumentManager::newDocument(const DocumentTemplate& documentTemplate, const QString& title) {
+services::Document* DocumentManager::newDocument(const services::DocumentTemplate& documentTemplate,
+                                                 const QString& title) {
     const Type* type = typeOf(documentTemplate);
     if (!type || !type->documentTemplate.create) {
         return nullptr;
     }
-    std::unique_ptr<Document> document = type->documentTemplate.create();
+    std::unique_ptr<services::Document> document = type->documentTemplate.create();
     if (!document || !document->createNew()) {
         return nullptr;
     }
@@ -150,7 +152,7 @@ Document* DocumentManager::newDocument(const DocumentTemplate& documentTemplate,
     return show(std::move(document), *type);
 }
 
-Document* DocumentManager::openDocument(const QString& path) {
+services::Document* DocumentManager::openDocument(const QString& path) {
     for (const auto& entry : m_entries) {
         if (samePath(entry->document->path(), path)) {
             if (m_area && entry->window) {
@@ -161,16 +163,17 @@ Document* DocumentManager::openDocument(const QString& path) {
     }
     const Type* type = typeFor(path);
     if (!type || !type->documentTemplate.create) {
-        tell(OPEN_ERROR_CAPTION, QString("%1\nThis kind of file cannot be opened.").arg(path),
-             NoticeIcon::Error);
+        services::tell(OPEN_ERROR_CAPTION, QString("%1\nThis kind of file cannot be opened.").arg(path),
+                       services::NoticeIcon::Error);
         return nullptr;
     }
     if (!QFileInfo(path).isFile()) {
-        tell(OPEN_ERROR_CAPTION, QString("%1\nThe file was not found.").arg(path), NoticeIcon::Error);
+        services::tell(OPEN_ERROR_CAPTION, QString("%1\nThe file was not found.").arg(path),
+                       services::NoticeIcon::Error);
         return nullptr;
     }
     const QString opened = fullPath(path);
-    std::unique_ptr<Document> document;
+    std::unique_ptr<services::Document> document;
     // A document reports its own failures; anything it throws is still the
     // operator's to know about, and must not end the program.
     try {
@@ -179,16 +182,16 @@ Document* DocumentManager::openDocument(const QString& path) {
             return nullptr;
         }
     } catch (const std::exception& error) {
-        tell(OPEN_ERROR_CAPTION, QString::fromLocal8Bit(error.what()), NoticeIcon::Error);
+        services::tell(OPEN_ERROR_CAPTION, QString::fromLocal8Bit(error.what()), services::NoticeIcon::Error);
         return nullptr;
     } catch (...) {
-        tell(OPEN_ERROR_CAPTION, "Unknown error type", NoticeIcon::Error);
+        services::tell(OPEN_ERROR_CAPTION, "Unknown error type", services::NoticeIcon::Error);
         return nullptr;
     }
     // What the document found while loading (a repaired file) may leave it
     // modified; that is its own decision.
     document->setPath(opened);
-    Document* shown = show(std::move(document), *type);
+    services::Document* shown = show(std::move(document), *type);
     rememberRecent(opened);
     if (m_openedHook) {
         m_openedHook(*shown);
@@ -196,17 +199,18 @@ Document* DocumentManager::openDocument(const QString& path) {
     return shown;
 }
 
-Document* DocumentManager::openWithPrompt() {
+services::Document* DocumentManager::openWithPrompt() {
     QStringList filters;
     for (const auto& type : m_types) {
         filters << dialogFilter(type->documentTemplate.filterName);
     }
     filters << "All Files (*)";
-    const std::optional<QString> path = Prompts::current().openFile("Open", filters.join(";;"), QString());
+    const std::optional<QString> path =
+        services::Prompts::current().openFile("Open", filters.join(";;"), QString());
     return path ? openDocument(*path) : nullptr;
 }
 
-bool DocumentManager::save(Document& document) {
+bool DocumentManager::save(services::Document& document) {
     if (document.path().isEmpty()) {
         return saveAs(document);
     }
@@ -218,12 +222,12 @@ bool DocumentManager::save(Document& document) {
     return true;
 }
 
-bool DocumentManager::saveAs(Document& document) {
+bool DocumentManager::saveAs(services::Document& document) {
     const Entry* entry = entryOf(document);
     const Type* type = entry ? entry->type : nullptr;
     const QString proposed = document.path().isEmpty() ? document.title() : document.path();
     const QString filter = type ? dialogFilter(type->documentTemplate.filterName) : QString("All Files (*)");
-    std::optional<QString> chosen = Prompts::current().saveFile("Save As", filter, proposed);
+    std::optional<QString> chosen = services::Prompts::current().saveFile("Save As", filter, proposed);
     if (!chosen) {
         return false;
     }
@@ -240,15 +244,17 @@ bool DocumentManager::saveAs(Document& document) {
     return true;
 }
 
-bool DocumentManager::close(Document& document) {
+bool DocumentManager::close(services::Document& document) {
     Entry* entry = entryOf(document);
     if (!entry || !document.canClose()) {
         return false;
     }
     if (document.isModified()) {
-        const NoticeAnswer answer = ask(PROGRAM_TITLE, QString("Save changes to %1?").arg(document.title()),
-                                        NoticeButtons::YesNoCancel, NoticeIcon::Warning);
-        if (answer == NoticeAnswer::Cancel || (answer == NoticeAnswer::Yes && !save(document))) {
+        const services::NoticeAnswer answer =
+            services::ask(services::PROGRAM_TITLE, QString("Save changes to %1?").arg(document.title()),
+                          services::NoticeButtons::YesNoCancel, services::NoticeIcon::Warning);
+        if (answer == services::NoticeAnswer::Cancel ||
+            (answer == services::NoticeAnswer::Yes && !save(document))) {
             return false;
         }
     }
@@ -279,15 +285,15 @@ bool DocumentManager::closeAll() {
     return true;
 }
 
-QList<Document*> DocumentManager::documents() const {
-    QList<Document*> list;
+QList<services::Document*> DocumentManager::documents() const {
+    QList<services::Document*> list;
     for (const auto& entry : m_entries) {
         list << entry->document.get();
     }
     return list;
 }
 
-Document* DocumentManager::activeDocument() const {
+services::Document* DocumentManager::activeDocument() const {
     if (!m_area) {
         return nullptr;
     }
@@ -300,12 +306,12 @@ Document* DocumentManager::activeDocument() const {
     return nullptr;
 }
 
-QMdiSubWindow* DocumentManager::windowOf(const Document& document) const {
+QMdiSubWindow* DocumentManager::windowOf(const services::Document& document) const {
     const Entry* entry = entryOf(document);
     return entry ? entry->window.data() : nullptr;
 }
 
-QWidget* DocumentManager::viewOf(const Document& document) const {
+QWidget* DocumentManager::viewOf(const services::Document& document) const {
     const Entry* entry = entryOf(document);
     return entry ? entry->view.data() : nullptr;
 }
@@ -320,7 +326,7 @@ bool DocumentManager::eventFilter(QObject* watched, QEvent* event) {
             // destroyed inside its own close event, so the procedure runs
             // right after it.
             event->ignore();
-            QPointer<Document> document(entry->document.get());
+            QPointer<services::Document> document(entry->document.get());
             QMetaObject::invokeMethod(
                 this,
                 [this, document] {
@@ -335,12 +341,12 @@ bool DocumentManager::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-Document* DocumentManager::show(std::unique_ptr<Document> document, const Type& type) {
+services::Document* DocumentManager::show(std::unique_ptr<services::Document> document, const Type& type) {
     // Listed before its window exists, so that whoever hears of the window's
     // activation finds the document behind it.
     m_entries.push_back(std::make_unique<Entry>());
     Entry& entry = *m_entries.back();
-    Document* shown = document.get();
+    services::Document* shown = document.get();
     entry.document = std::move(document);
     entry.type = &type;
     QWidget* view = shown->createView(nullptr);
@@ -350,7 +356,7 @@ Document* DocumentManager::show(std::unique_ptr<Document> document, const Type& 
         entry.window = window;
         window->setWindowTitle(shown->title());
         window->installEventFilter(this);
-        connect(shown, &Document::titleChanged, window,
+        connect(shown, &services::Document::titleChanged, window,
                 [window, shown] { window->setWindowTitle(shown->title()); });
         if (type.window == ChildWindow::Maximised) {
             window->showMaximized();
@@ -363,7 +369,7 @@ Document* DocumentManager::show(std::unique_ptr<Document> document, const Type& 
     return shown;
 }
 
-DocumentManager::Entry* DocumentManager::entryOf(const Document& document) const {
+DocumentManager::Entry* DocumentManager::entryOf(const services::Document& document) const {
     for (const auto& entry : m_entries) {
         if (entry->document.get() == &document) {
             return entry.get();
@@ -373,7 +379,7 @@ DocumentManager::Entry* DocumentManager::entryOf(const Document& document) const
 }
 
 void DocumentManager::rememberRecent(const QString& path) {
-    AppSettings::addRecentFile(path);
+    services::AppSettings::addRecentFile(path);
     emit recentFilesChanged();
 }
 

@@ -4,8 +4,8 @@
 // the Document interface. Each document shows its one view in its own child
 // window of the main window's MDI area; the recent-file list follows every
 // open and save.
-#include "gui/app/Document.h"
-#include "gui/app/DocumentTemplate.h"
+#include "gui/services/Document.h"
+#include "gui/services/DocumentTemplate.h"
 
 #include <QList>
 #include <QObject>
@@ -31,11 +31,11 @@ public:
 
     // Types in registration order, which is also the order of the open
     // dialog's filters.
-    void addTemplate(DocumentTemplate documentTemplate, ChildWindow window = ChildWindow::Normal);
-    std::vector<const DocumentTemplate*> templates() const;
+    void addTemplate(services::DocumentTemplate documentTemplate, ChildWindow window = ChildWindow::Normal);
+    std::vector<const services::DocumentTemplate*> templates() const;
     // The type whose extension `path` ends with, compared without regard to
     // case; nullptr when none.
-    const DocumentTemplate* templateFor(const QString& path) const;
+    const services::DocumentTemplate* templateFor(const QString& path) const;
 
     // The area the views are shown in; set once by the main window.
     void setArea(QMdiArea* area);
@@ -43,31 +43,31 @@ public:
 
     // Runs after every document opened from a file, whoever asked for it
     // (Open, the recent-file list, the command line, auto-open).
-    void setOpenedHook(std::function<void(Document&)> hook);
+    void setOpenedHook(std::function<void(services::Document&)> hook);
 
     // A new document of `type`, titled `title` ("Graphics1" and on when
     // empty), shown in its window; nullptr when the type cannot be created new
     // (the document has told the operator why).
-    Document* newDocument(const DocumentTemplate& type, const QString& title = {});
+    services::Document* newDocument(const services::DocumentTemplate& type, const QString& title = {});
     // Opens `path`, or activates its window when it is already open; nullptr
     // when it could not be opened (the operator has been told).
-    Document* openDocument(const QString& path);
+    services::Document* openDocument(const QString& path);
     // File > Open: asks for a file, then opens it.
-    Document* openWithPrompt();
+    services::Document* openWithPrompt();
     // File > Save and Save As; false when nothing was written.
-    bool save(Document& document);
-    bool saveAs(Document& document);
+    bool save(services::Document& document);
+    bool saveAs(services::Document& document);
     // Closes after the document's own check and the "Save changes to %1?"
     // question; false when the document stays open.
-    bool close(Document& document);
+    bool close(services::Document& document);
     // Closes every document in turn; false as soon as one stays open.
     bool closeAll();
 
-    QList<Document*> documents() const;
+    QList<services::Document*> documents() const;
     // The document of the current child window; nullptr when none.
-    Document* activeDocument() const;
-    QMdiSubWindow* windowOf(const Document& document) const;
-    QWidget* viewOf(const Document& document) const;
+    services::Document* activeDocument() const;
+    QMdiSubWindow* windowOf(const services::Document& document) const;
+    QWidget* viewOf(const services::Document& document) const;
 
 signals:
     void documentsChanged();
@@ -80,16 +80,16 @@ private:
     struct Entry;
     struct Type;
 
-    Document* show(std::unique_ptr<Document> document, const Type& type);
-    Entry* entryOf(const Document& document) const;
+    services::Document* show(std::unique_ptr<services::Document> document, const Type& type);
+    Entry* entryOf(const services::Document& document) const;
     const Type* typeFor(const QString& path) const;
-    const Type* typeOf(const DocumentTemplate& type) const;
+    const Type* typeOf(const services::DocumentTemplate& type) const;
     void rememberRecent(const QString& path);
 
     QMdiArea* m_area = nullptr;
     std::vector<std::unique_ptr<Type>> m_types;
     std::vector<std::unique_ptr<Entry>> m_entries;
-    std::function<void(Document&)> m_openedHook;
+    std::function<void(services::Document&)> m_openedHook;
 };
 
 } // namespace gui::app

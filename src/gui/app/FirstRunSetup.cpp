@@ -1,25 +1,26 @@
 #include "gui/app/FirstRunSetup.h"
 
-#include "gui/app/AppSettings.h"
-#include "gui/app/Notices.h"
-#include "gui/app/PasswordDia.h"
+#include "gui/services/AppSettings.h"
+#include "gui/services/Notices.h"
+#include "gui/services/PasswordDia.h"
 
 #include <utility>
 
 namespace gui::app {
 
 FirstRunSetup::FirstRunSetup(AdapterSearch::Link adapter,
-                             std::function<void(const PasswordVerifier&)> setPassword)
+                             std::function<void(const services::PasswordVerifier&)> setPassword)
     : m_closeMainWindow(adapter.closeMainWindow), m_search(std::move(adapter)),
       m_setPassword(std::move(setPassword)) {}
 
 bool FirstRunSetup::run() {
-    if (ask("Setup Notice",
+    if (services::ask(
+            "Setup Notice",
             "To initialize, Talvo Software will attempt to locate the USB Adapter.  Before continuing, "
             "please ensure that your USB Adapter is connected to your computer.\n\n"
             "You will also create a password to allow changes or programming of your flame scanner(s).\n\n"
             "Do not forget your password.",
-            NoticeButtons::OkCancel, NoticeIcon::None) != NoticeAnswer::Ok) {
+            services::NoticeButtons::OkCancel, services::NoticeIcon::None) != services::NoticeAnswer::Ok) {
         if (m_closeMainWindow) {
             m_closeMainWindow();
         }
@@ -27,10 +28,10 @@ bool FirstRunSetup::run() {
     }
     m_portName = m_search.candidates().value(0);
     if (m_setPassword) {
-        m_setPassword(PasswordDia::builtInCode(setting::FIRST_RUN_PASSWORD).toVerifier());
+        m_setPassword(services::PasswordDia::builtInCode(services::setting::FIRST_RUN_PASSWORD).toVerifier());
     }
 
-    PasswordDia dia(PasswordDia::Expected::anything());
+    services::PasswordDia dia(services::PasswordDia::Expected::anything());
     // Answering No to the search's first question closes the main window, but
     // the password is still asked for: the program ends after start-up.
     m_search.run();
@@ -38,20 +39,21 @@ bool FirstRunSetup::run() {
         m_portName = m_search.lastPortTried();
     }
 
-    if (dia.exec() != PasswordDia::Ok) {
+    if (dia.exec() != services::PasswordDia::Ok) {
         return false;
     }
-    const PasswordVerifier first = PasswordDia::passwordFrom(dia.entry());
+    const services::PasswordVerifier first = services::PasswordDia::passwordFrom(dia.entry());
     dia.setPrompt("Enter Password Again");
-    dia.setExpected(PasswordDia::Expected::verifier(first));
-    if (dia.exec() != PasswordDia::Ok) {
-        tell("Setup Notice", "Setup Error - Inconsistant Password Entry!", NoticeIcon::Error);
+    dia.setExpected(services::PasswordDia::Expected::verifier(first));
+    if (dia.exec() != services::PasswordDia::Ok) {
+        services::tell("Setup Notice", "Setup Error - Inconsistant Password Entry!",
+                       services::NoticeIcon::Error);
         return false;
     }
-    const PasswordVerifier password = PasswordDia::confirmedPassword(first, dia.entry());
-    AppSettings::setText(setting::PORT, m_portName);
-    AppSettings::setText(setting::BAUD, BAUD_19200);
-    PasswordDia::storeOperatorPassword(password);
+    const services::PasswordVerifier password = services::PasswordDia::confirmedPassword(first, dia.entry());
+    services::AppSettings::setText(services::setting::PORT, m_portName);
+    services::AppSettings::setText(services::setting::BAUD, services::BAUD_19200);
+    services::PasswordDia::storeOperatorPassword(password);
     if (m_setPassword) {
         m_setPassword(password);
     }

@@ -6,7 +6,7 @@
 //     FirstRunSetup setup(adapterLink, [&](const PasswordVerifier& v) { app.setPassword(v); });
 //     if (!setup.run()) { /* start-up fails */ }
 #include "gui/app/AdapterSearch.h"
-#include "gui/app/PasswordVerifier.h"
+#include "gui/services/PasswordVerifier.h"
 
 #include <QString>
 
@@ -19,7 +19,8 @@ public:
     // `adapter` is what the adapter search needs. `setPassword` receives the
     // operator's password whenever the setup changes it: the first-run default
     // at the start, the new password when the setup completes.
-    FirstRunSetup(AdapterSearch::Link adapter, std::function<void(const PasswordVerifier&)> setPassword);
+    FirstRunSetup(AdapterSearch::Link adapter,
+                  std::function<void(const services::PasswordVerifier&)> setPassword);
 
     // True when complete: "PortToUseSection", "BaudToUseSection" and the new
     // password's verifier in "PasswordToUseSection" are written.
@@ -31,7 +32,7 @@ public:
 private:
     std::function<void()> m_closeMainWindow;
     AdapterSearch m_search;
-    std::function<void(const PasswordVerifier&)> m_setPassword;
+    std::function<void(const services::PasswordVerifier&)> m_setPassword;
     QString m_portName;
 };
 

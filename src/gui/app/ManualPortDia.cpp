@@ -1,7 +1,7 @@
 #include "gui/app/ManualPortDia.h"
 
-#include "gui/app/AppSettings.h"
-#include "gui/app/Prompts.h"
+#include "gui/services/AppSettings.h"
+#include "gui/services/Prompts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,12 +73,13 @@ QString ManualPortDia::run(const QString& currentPath, const std::function<void(
     QString port = currentPath;
     {
         ManualPortDia dialog(port, core::link::listSerialPorts(), QApplication::activeWindow());
-        if (Prompts::current().exec(dialog) == QDialog::Accepted && !dialog.chosenPort().isEmpty()) {
+        if (services::Prompts::current().exec(dialog) == QDialog::Accepted &&
+            !dialog.chosenPort().isEmpty()) {
             port = dialog.chosenPort();
         }
     }
-    AppSettings::setText(setting::PORT, port);
-    AppSettings::setText(setting::BAUD, BAUD_19200);
+    services::AppSettings::setText(services::setting::PORT, port);
+    services::AppSettings::setText(services::setting::BAUD, services::BAUD_19200);
     startLink(port);
     return port;
 }

@@ -1,6 +1,6 @@
 #include "gui/app/Manuals.h"
 
-#include "gui/app/Notices.h"
+#include "gui/services/Notices.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -36,18 +36,20 @@ void openManual(Manual manual) {
             continue;
         }
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()))) {
-            tell("Error", QString::asprintf("Failed to open file. Error code %d", SHELL_NO_ASSOCIATION),
-                 NoticeIcon::Error);
+            services::tell("Error",
+                           QString::asprintf("Failed to open file. Error code %d", SHELL_NO_ASSOCIATION),
+                           services::NoticeIcon::Error);
         }
         return;
     }
-    tell("Error", "File not found.", NoticeIcon::Error);
+    services::tell("Error", "File not found.", services::NoticeIcon::Error);
 }
 
 void openSupportPage() {
     if (!QDesktopServices::openUrl(QUrl(SUPPORT_ADDRESS))) {
-        tell("Error", QString::asprintf("Failed to find website. Error code %d", SHELL_NO_ASSOCIATION),
-             NoticeIcon::Error);
+        services::tell("Error",
+                       QString::asprintf("Failed to find website. Error code %d", SHELL_NO_ASSOCIATION),
+                       services::NoticeIcon::Error);
     }
 }
 

@@ -1,28 +1,28 @@
 #include "gui/app/SetPasswordCommand.h"
 
-#include "gui/app/PasswordDia.h"
+#include "gui/services/PasswordDia.h"
 
 namespace gui::app {
 
-std::optional<PasswordVerifier> SetPasswordCommand::run(const PasswordVerifier& current) {
-    PasswordDia dia(PasswordDia::Expected::verifier(current));
+std::optional<services::PasswordVerifier> SetPasswordCommand::run(const services::PasswordVerifier& current) {
+    services::PasswordDia dia(services::PasswordDia::Expected::verifier(current));
     dia.setPrompt("Enter Current Password");
-    if (dia.exec() != PasswordDia::Ok) {
+    if (dia.exec() != services::PasswordDia::Ok) {
         return std::nullopt;
     }
     dia.setPrompt("Enter New Password");
-    dia.setExpected(PasswordDia::Expected::anything());
-    if (dia.exec() != PasswordDia::Ok) {
+    dia.setExpected(services::PasswordDia::Expected::anything());
+    if (dia.exec() != services::PasswordDia::Ok) {
         return std::nullopt;
     }
-    const PasswordVerifier first = PasswordDia::passwordFrom(dia.entry());
+    const services::PasswordVerifier first = services::PasswordDia::passwordFrom(dia.entry());
     dia.setPrompt("Enter Password Again");
-    dia.setExpected(PasswordDia::Expected::verifier(first));
-    if (dia.exec() != PasswordDia::Ok) {
+    dia.setExpected(services::PasswordDia::Expected::verifier(first));
+    if (dia.exec() != services::PasswordDia::Ok) {
         return std::nullopt;
     }
-    const PasswordVerifier password = PasswordDia::confirmedPassword(first, dia.entry());
-    PasswordDia::storeOperatorPassword(password);
+    const services::PasswordVerifier password = services::PasswordDia::confirmedPassword(first, dia.entry());
+    services::PasswordDia::storeOperatorPassword(password);
     return password;
 }
 

@@ -3,7 +3,7 @@
 // when the operator stops early or a prompt refuses the entry.
 //
 //     if (auto changed = SetPasswordCommand::run(app.password())) app.setPassword(*changed);
-#include "gui/app/PasswordVerifier.h"
+#include "gui/services/PasswordVerifier.h"
 
 #include <optional>
 
@@ -13,7 +13,7 @@ class SetPasswordCommand {
 public:
     // The new password, already written to "PasswordToUseSection"; nullopt
     // when nothing changed.
-    static std::optional<PasswordVerifier> run(const PasswordVerifier& current);
+    static std::optional<services::PasswordVerifier> run(const services::PasswordVerifier& current);
 };
 
 } // namespace gui::app

@@ -1,23 +1,23 @@
 #include "gui/app/SptCommApp.h"
 
 #include "gui/app/AdapterSearch.h"
-#include "gui/app/AppSettings.h"
 #include "gui/app/DemoNetwork.h"
 #include "gui/app/DocumentManager.h"
 #include "gui/app/DontShowAgainDia.h"
 #include "gui/app/FirstRunSetup.h"
-#include "gui/app/Intervals.h"
-#include "gui/app/LogCommDoc.h"
 #include "gui/app/ManualPortDia.h"
-#include "gui/app/Notices.h"
-#include "gui/app/PasswordDia.h"
-#include "gui/app/Prompts.h"
 #include "gui/app/SetPasswordCommand.h"
 #include "gui/app/SptMainFrame.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommDoc.h"
+#include "gui/network/LogCommDoc.h"
 #include "gui/network/SetCommAddress.h"
 #include "gui/network/WhosDia.h"
+#include "gui/services/AppSettings.h"
+#include "gui/services/Intervals.h"
+#include "gui/services/Notices.h"
+#include "gui/services/PasswordDia.h"
+#include "gui/services/Prompts.h"
 #include "gui/settings/SptCommDoc.h"
 #include "gui/widgets/SplashWindow.h"
 
@@ -57,28 +57,19 @@ int16_t portNumberOf(const QString& portName) {
 
 } // namespace
 
-int ScanResults::firstFreeAddress() const {
-    for (int address = 2; address < static_cast<int>(serial.size()); ++address) {
-        if (serial[address] == 0) {
-            return address;
-        }
-    }
-    return 0;
-}
-
 struct SptCommApp::Private {
     StartOptions options;
     std::unique_ptr<DocumentManager> documents = std::make_unique<DocumentManager>();
     std::unique_ptr<SptMainFrame> frame;
     std::unique_ptr<core::link::CommPort> port;
     QString portName;
-    PasswordVerifier password;
+    services::PasswordVerifier password;
     bool logEnabled = false;
     bool autoOpen = true;
     bool dontShowNewFile = false;
     bool dontShowGettingStarted = false;
     bool startupComplete = false;
-    ScanResults scanResults;
+    core::network::ScanResults scanResults;
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<DemoNetwork> demo;
     // Deletes itself when it closes; the application only removes one that
@@ -88,7 +79,7 @@ struct SptCommApp::Private {
 
 SptCommApp::SptCommApp(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
     theApp = this;
-    d->documents->setOpenedHook([this](Document& document) { documentOpened(document); });
+    d->documents->setOpenedHook([this](services::Document& document) { documentOpened(document); });
 }
 
 SptCommApp::~SptCommApp() {
@@ -125,8 +116,10 @@ bool SptCommApp::start(const StartOptions& options) {
         splash->setAttribute(Qt::WA_DeleteOnClose);
         splash->setAttribute(Qt::WA_QuitOnClose, false);
         d->splash = splash;
-        splash->showFor(highDpi ? intervals().splashShownHighDpi : intervals().splashShown);
-        waitServingEvents(highDpi ? intervals().splashWaitHighDpi : intervals().splashWait);
+        splash->showFor(highDpi ? services::intervals().splashShownHighDpi
+                                : services::intervals().splashShown);
+        waitServingEvents(highDpi ? services::intervals().splashWaitHighDpi
+                                  : services::intervals().splashWait);
     }
 
     registerDocumentTemplates();
@@ -143,10 +136,10 @@ bool SptCommApp::start(const StartOptions& options) {
             return false;
         }
     } else {
-        const QString port = AppSettings::text(setting::PORT);
-        const QString baud = AppSettings::text(setting::BAUD);
-        if (!port.isEmpty() && port != DISABLED && !baud.isEmpty()) {
-            d->password = PasswordDia::operatorPassword();
+        const QString port = services::AppSettings::text(services::setting::PORT);
+        const QString baud = services::AppSettings::text(services::setting::BAUD);
+        if (!port.isEmpty() && port != services::DISABLED && !baud.isEmpty()) {
+            d->password = services::PasswordDia::operatorPassword();
             startLink(port);
         } else if (!runFirstRunSetup()) {
             return false;
@@ -173,26 +166,44 @@ bool SptCommApp::start(const StartOptions& options) {
 }
 
 void SptCommApp::registerDocumentTemplates() {
-    d->documents->addTemplate(network::GrfCommDoc::documentTemplate(), ChildWindow::Maximised);
+    d->documents->addTemplate(network::GrfCommDoc::documentTemplate([this] { return networkServices(); }),
+                              ChildWindow::Maximised);
     d->documents->addTemplate(settings::SptCommDoc::documentTemplate());
-    d->documents->addTemplate(LogCommDoc::documentTemplate());
+    d->documents->addTemplate(network::LogCommDoc::documentTemplate());
+}
+
+network::NetworkServices SptCommApp::networkServices() {
+    network::NetworkServices services;
+    // The application outlives every document and its window.
+    services.link.registerMessage = [this](core::link::CommMessage& message) { registerNow(message, false); };
+    services.link.port = [this] { return port(); };
+    services.link.closeMainWindow = [this] {
+        if (QWidget* frame = mainFrame()) {
+            frame->close();
+        }
+    };
+    services.password = password();
+    services.findScanners = [this] { return findConnectedScanners(true, true); };
+    services.scanResults = [this]() -> core::network::ScanResults& { return scanResults(); };
+    return services;
 }
 
 void SptCommApp::readSettings() {
     // A simulated run leaves the operator's settings exactly as they are.
     const bool write = !simulated();
-    const QString log = AppSettings::text(setting::LOG_FILE);
+    const QString log = services::AppSettings::text(services::setting::LOG_FILE);
     if (log.isEmpty() && write) {
-        AppSettings::setText(setting::LOG_FILE, DISABLED);
+        services::AppSettings::setText(services::setting::LOG_FILE, services::DISABLED);
     }
-    d->logEnabled = log == ENABLED;
-    const QString autoOpen = AppSettings::text(setting::AUTO_OPEN);
+    d->logEnabled = log == services::ENABLED;
+    const QString autoOpen = services::AppSettings::text(services::setting::AUTO_OPEN);
     if (autoOpen.isEmpty() && write) {
-        AppSettings::setText(setting::AUTO_OPEN, ENABLED);
+        services::AppSettings::setText(services::setting::AUTO_OPEN, services::ENABLED);
     }
-    d->autoOpen = autoOpen.isEmpty() || autoOpen == ENABLED;
-    d->dontShowNewFile = AppSettings::integer(setting::DONT_SHOW_NEW_FILE) == 1;
-    d->dontShowGettingStarted = AppSettings::integer(setting::DONT_SHOW_GETTING_STARTED) == 1;
+    d->autoOpen = autoOpen.isEmpty() || autoOpen == services::ENABLED;
+    d->dontShowNewFile = services::AppSettings::integer(services::setting::DONT_SHOW_NEW_FILE) == 1;
+    d->dontShowGettingStarted =
+        services::AppSettings::integer(services::setting::DONT_SHOW_GETTING_STARTED) == 1;
 }
 
 namespace {
@@ -218,7 +229,7 @@ AdapterSearch::Link adapterLink(SptCommApp& app) {
 
 bool SptCommApp::runFirstRunSetup() {
     FirstRunSetup setup(adapterLink(*this),
-                        [this](const PasswordVerifier& verifier) { setPassword(verifier); });
+                        [this](const services::PasswordVerifier& verifier) { setPassword(verifier); });
     if (!setup.run()) {
         return false;
     }
@@ -238,15 +249,17 @@ void SptCommApp::runAdapterSearch() {
 bool SptCommApp::startSimulatedLine() {
     d->demo = std::make_unique<DemoNetwork>();
     if (!d->demo->start(d->options.simulate)) {
-        tell("Port Error", QString("The simulated line could not be started:\n%1").arg(d->demo->error()),
-             NoticeIcon::Warning);
+        services::tell("Port Error",
+                       QString("The simulated line could not be started:\n%1").arg(d->demo->error()),
+                       services::NoticeIcon::Warning);
         return false;
     }
     // The stored password still guards programming; without one, the
     // first-run default does, as it would on a new installation.
-    const QString stored = AppSettings::text(setting::PASSWORD);
-    d->password = stored.isEmpty() ? PasswordDia::builtInCode(setting::FIRST_RUN_PASSWORD).toVerifier()
-                                   : PasswordDia::Expected::fromStored(stored).toVerifier();
+    const QString stored = services::AppSettings::text(services::setting::PASSWORD);
+    d->password = stored.isEmpty()
+                      ? services::PasswordDia::builtInCode(services::setting::FIRST_RUN_PASSWORD).toVerifier()
+                      : services::PasswordDia::Expected::fromStored(stored).toVerifier();
     startLink(d->demo->linkPath());
     return true;
 }
@@ -267,15 +280,15 @@ void SptCommApp::openSimulatedNetwork() {
 
 void SptCommApp::showGettingStarted() {
     const std::unique_ptr<DontShowAgainDia> dialog(DontShowAgainDia::gettingStarted(d->frame.get()));
-    Prompts::current().exec(*dialog);
+    services::Prompts::current().exec(*dialog);
     if (dialog->dontShowAgain()) {
-        AppSettings::setInteger(setting::DONT_SHOW_GETTING_STARTED, 1);
+        services::AppSettings::setInteger(services::setting::DONT_SHOW_GETTING_STARTED, 1);
         d->dontShowGettingStarted = true;
     }
 }
 
 void SptCommApp::autoOpenLastNetwork() {
-    for (const QString& path : AppSettings::recentFiles()) {
+    for (const QString& path : services::AppSettings::recentFiles()) {
         // A file that has gone since it was last used is passed over quietly.
         if (path.indexOf(NETWORK_EXTENSION, 1) < 1 || !QFileInfo::exists(path)) {
             continue;
@@ -286,7 +299,7 @@ void SptCommApp::autoOpenLastNetwork() {
     }
 }
 
-void SptCommApp::documentOpened(Document& document) {
+void SptCommApp::documentOpened(services::Document& document) {
     // Of the three types only a network keeps a log.
     if (auto* network = qobject_cast<network::GrfCommDoc*>(&document)) {
         network->setLogEnabled(d->logEnabled);
@@ -296,9 +309,9 @@ void SptCommApp::documentOpened(Document& document) {
     }
 }
 
-Document* SptCommApp::newNetwork(const QString& title) {
-    const DocumentTemplate* type = d->documents->templateFor(NETWORK_EXTENSION);
-    Document* document = type ? d->documents->newDocument(*type, title) : nullptr;
+services::Document* SptCommApp::newNetwork(const QString& title) {
+    const services::DocumentTemplate* type = d->documents->templateFor(NETWORK_EXTENSION);
+    services::Document* document = type ? d->documents->newDocument(*type, title) : nullptr;
     if (auto* network = qobject_cast<network::GrfCommDoc*>(document)) {
         network->setLogEnabled(d->logEnabled);
     }
@@ -345,20 +358,23 @@ QString SptCommApp::portName() const {
 void SptCommApp::startLink(const QString& portName) {
     switch (openPort(portName)) {
     case core::link::CommOpenResult::NotOpened:
-        if (ask("USB Adapter Not Found",
+        if (services::ask(
+                "USB Adapter Not Found",
                 "Talvo Software could not connect to the USB Adapter. Would you like Talvo Software to "
                 "attempt to "
                 "automatically find your USB Adapter now?",
-                NoticeButtons::YesNo, NoticeIcon::Information) == NoticeAnswer::Yes) {
+                services::NoticeButtons::YesNo,
+                services::NoticeIcon::Information) == services::NoticeAnswer::Yes) {
             runAdapterSearch();
         }
         break;
     case core::link::CommOpenResult::OpenedWithoutWorker:
-        tell("Port Error",
-             "Communications Thread Error!\n\nErrorType:ThreadHandle = NULL \n\nClose this application and "
-             "seek "
-             "technical assistance",
-             NoticeIcon::Warning);
+        services::tell(
+            "Port Error",
+            "Communications Thread Error!\n\nErrorType:ThreadHandle = NULL \n\nClose this application and "
+            "seek "
+            "technical assistance",
+            services::NoticeIcon::Warning);
         break;
     case core::link::CommOpenResult::Running:
         break;
@@ -381,11 +397,11 @@ void SptCommApp::registerNow(core::link::CommMessage& message, bool priority) {
     }
 }
 
-const PasswordVerifier& SptCommApp::password() const {
+const services::PasswordVerifier& SptCommApp::password() const {
     return d->password;
 }
 
-void SptCommApp::setPassword(const PasswordVerifier& verifier) {
+void SptCommApp::setPassword(const services::PasswordVerifier& verifier) {
     d->password = verifier;
 }
 
@@ -405,7 +421,7 @@ bool SptCommApp::simulated() const {
     return d->options.simulate > 0;
 }
 
-ScanResults& SptCommApp::scanResults() {
+core::network::ScanResults& SptCommApp::scanResults() {
     return d->scanResults;
 }
 
@@ -436,9 +452,9 @@ void SptCommApp::fileNew() {
         return;
     }
     const std::unique_ptr<DontShowAgainDia> notice(DontShowAgainDia::newFileNotice(d->frame.get()));
-    Prompts::current().exec(*notice);
+    services::Prompts::current().exec(*notice);
     if (notice->dontShowAgain()) {
-        AppSettings::setInteger(setting::DONT_SHOW_NEW_FILE, 1);
+        services::AppSettings::setInteger(services::setting::DONT_SHOW_NEW_FILE, 1);
         d->dontShowNewFile = true;
     }
 }
@@ -454,7 +470,7 @@ void SptCommApp::demoScanner() {
 }
 
 void SptCommApp::printSetup() {
-    Prompts::current().choosePrinter(printer());
+    services::Prompts::current().choosePrinter(printer());
 }
 
 void SptCommApp::findUsbAdapter() {
@@ -467,23 +483,23 @@ void SptCommApp::manuallySetPort() {
 }
 
 void SptCommApp::setPasswordCommand() {
-    if (const std::optional<PasswordVerifier> changed = SetPasswordCommand::run(d->password)) {
+    if (const std::optional<services::PasswordVerifier> changed = SetPasswordCommand::run(d->password)) {
         setPassword(*changed);
     }
 }
 
 void SptCommApp::setLogEnabledAtStart(bool on) {
     d->logEnabled = on;
-    AppSettings::setText(setting::LOG_FILE, on ? ENABLED : DISABLED);
+    services::AppSettings::setText(services::setting::LOG_FILE, on ? services::ENABLED : services::DISABLED);
 }
 
 void SptCommApp::setAutoOpenPrevious(bool on) {
     d->autoOpen = on;
-    AppSettings::setText(setting::AUTO_OPEN, on ? ENABLED : DISABLED);
+    services::AppSettings::setText(services::setting::AUTO_OPEN, on ? services::ENABLED : services::DISABLED);
 }
 
 void SptCommApp::communicationStatistics() {
-    tell("Communication Statistics", communicationStatisticsText());
+    services::tell("Communication Statistics", communicationStatisticsText());
 }
 
 int SptCommApp::findConnectedScanners(bool unattended, bool shortMode) {
@@ -492,7 +508,7 @@ int SptCommApp::findConnectedScanners(bool unattended, bool shortMode) {
         return 0;
     }
     std::vector<const core::network::NetworkRecord*> networks;
-    for (const Document* document : d->documents->documents()) {
+    for (const services::Document* document : d->documents->documents()) {
         if (const auto* network = qobject_cast<const network::GrfCommDoc*>(document)) {
             networks.push_back(&network->record());
         }

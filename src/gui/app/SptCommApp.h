@@ -9,8 +9,10 @@
 // those as parameters, so that they can be tested on their own.
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
-#include "gui/app/PasswordVerifier.h"
+#include "core/network/ScanResults.h"
 #include "gui/app/StartOptions.h"
+#include "gui/network/NetworkServices.h"
+#include "gui/services/PasswordVerifier.h"
 
 #include <QObject>
 #include <QString>
@@ -22,20 +24,15 @@
 
 class QPrinter;
 
+namespace gui::services {
+class Document;
+}
+
 namespace gui::app {
 
 class DemoNetwork;
-class Document;
 class DocumentManager;
 class SptMainFrame;
-
-// What the last Find Connected Scanners found at each address 0 to 127.
-struct ScanResults {
-    std::array<uint32_t, 128> serial{};
-    std::array<QString, 128> name{};
-    // The first address from 2 to 127 where nothing was found; 0 when none.
-    int firstFreeAddress() const;
-};
 
 class SptCommApp : public QObject {
     Q_OBJECT
@@ -73,15 +70,15 @@ public:
     void registerNow(core::link::CommMessage& message, bool priority);
 
     // The operator's password, as a verifier (never the text).
-    const PasswordVerifier& password() const;
-    void setPassword(const PasswordVerifier& verifier);
+    const services::PasswordVerifier& password() const;
+    void setPassword(const services::PasswordVerifier& verifier);
 
     bool startupComplete() const;
     bool logEnabledAtStart() const;
     bool autoOpenPrevious() const;
     // True while this run uses the embedded simulated line (--simulate).
     bool simulated() const;
-    ScanResults& scanResults();
+    core::network::ScanResults& scanResults();
 
     // Find Connected Scanners with the application's own message; returns the
     // number of scanners found.
@@ -121,14 +118,16 @@ private:
     void runReplayFileDialog();
 
     void registerDocumentTemplates();
+    // What each network window gets of the application.
+    network::NetworkServices networkServices();
     void readSettings();
     bool runFirstRunSetup();
     bool startSimulatedLine();
     void openSimulatedNetwork();
     void showGettingStarted();
     void autoOpenLastNetwork();
-    void documentOpened(Document& document);
-    Document* newNetwork(const QString& title);
+    void documentOpened(services::Document& document);
+    services::Document* newNetwork(const QString& title);
     void runAdapterSearch();
 };
 

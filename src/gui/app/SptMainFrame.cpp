@@ -1,11 +1,11 @@
 #include "gui/app/SptMainFrame.h"
 
-#include "gui/app/AppSettings.h"
 #include "gui/app/DocumentManager.h"
 #include "gui/app/Manuals.h"
-#include "gui/app/Prompts.h"
 #include "gui/app/SptCommApp.h"
-#include "gui/network/GrfCommDoc.h"
+#include "gui/services/AppSettings.h"
+#include "gui/services/Notices.h"
+#include "gui/services/Prompts.h"
 #include "gui/widgets/AboutDia.h"
 
 #include <QCloseEvent>
@@ -31,7 +31,7 @@ QString withoutMnemonics(QString title) {
 SptMainFrame::SptMainFrame(SptCommApp& app, DocumentManager& documents, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_documents(documents), m_area(new QMdiArea) {
     setObjectName("SptMainFrame");
-    setWindowTitle(PROGRAM_TITLE);
+    setWindowTitle(services::PROGRAM_TITLE);
     m_area->setObjectName("mdiArea");
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -91,17 +91,17 @@ void SptMainFrame::buildFileMenu() {
     connect(addCommand(m_fileMenu, "&Open...\tCtrl+O", "actionOpen", 57601), &QAction::triggered, &m_app,
             &SptCommApp::fileOpen);
     connect(addCommand(m_fileMenu, "&Close", "actionClose", 57602), &QAction::triggered, this, [this] {
-        if (Document* document = m_documents.activeDocument()) {
+        if (services::Document* document = m_documents.activeDocument()) {
             m_documents.close(*document);
         }
     });
     connect(addCommand(m_fileMenu, "&Save\tCtrl+S", "actionSave", 57603), &QAction::triggered, this, [this] {
-        if (Document* document = m_documents.activeDocument()) {
+        if (services::Document* document = m_documents.activeDocument()) {
             m_documents.save(*document);
         }
     });
     connect(addCommand(m_fileMenu, "Save &As...", "actionSaveAs", 57604), &QAction::triggered, this, [this] {
-        if (Document* document = m_documents.activeDocument()) {
+        if (services::Document* document = m_documents.activeDocument()) {
             m_documents.saveAs(*document);
         }
     });
@@ -251,7 +251,7 @@ void SptMainFrame::updateRecentFiles() {
         delete recent;
     }
     m_recentActions.clear();
-    const QStringList files = AppSettings::recentFiles();
+    const QStringList files = services::AppSettings::recentFiles();
     for (int i = 0; i < files.size(); ++i) {
         QString shown = QDir::toNativeSeparators(files[i]);
         shown.replace("&", "&&");
@@ -275,7 +275,7 @@ void SptMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void SptMainFrame::updateDocumentActions() {
-    const Document* document = m_documents.activeDocument();
+    const services::Document* document = m_documents.activeDocument();
     for (const char* name : {"actionClose", "actionSave", "actionSaveAs"}) {
         action(name)->setEnabled(document != nullptr);
     }
@@ -368,9 +368,9 @@ void SptMainFrame::takeViewCommands(QMdiSubWindow* window) {
     }
 
     QList<QAction*> offered = view->actions();
-    const Document* document = m_documents.activeDocument();
-    if (const auto* network = qobject_cast<const gui::network::GrfCommDoc*>(document)) {
-        offered << network->logFileAction();
+    const services::Document* document = m_documents.activeDocument();
+    if (document) {
+        offered << document->viewActions();
     }
     QList<QAction*> forView;
     for (QAction* item : offered) {
@@ -393,7 +393,7 @@ void SptMainFrame::takeViewCommands(QMdiSubWindow* window) {
 void SptMainFrame::showAbout() {
     widgets::AboutDia about(SUPPORT_ADDRESS, this);
     connect(&about, &widgets::AboutDia::supportLinkActivated, this, &openSupportPage);
-    Prompts::current().exec(about);
+    services::Prompts::current().exec(about);
 }
 
 } // namespace gui::app

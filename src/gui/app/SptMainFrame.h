@@ -27,8 +27,6 @@ namespace gui::app {
 class DocumentManager;
 class SptCommApp;
 
-inline constexpr const char* PROGRAM_TITLE = "Talvo Software 7.1";
-
 class SptMainFrame : public QMainWindow {
     Q_OBJECT
 public:

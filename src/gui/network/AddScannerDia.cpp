@@ -2,12 +2,11 @@
 
 #include "core/network/AddScannerFields.h"
 #include "core/network/ScanAddressAssignment.h"
-#include "gui/app/AppSettings.h"
-#include "gui/app/Notices.h"
-#include "gui/app/PasswordDia.h"
-#include "gui/app/SptCommApp.h"
-#include "gui/app/SptMainFrame.h"
+#include "core/network/ScanResults.h"
 #include "gui/network/GrfCommDoc.h"
+#include "gui/services/AppSettings.h"
+#include "gui/services/Notices.h"
+#include "gui/services/PasswordDia.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,14 +30,14 @@ constexpr int TEXT_LIMIT = static_cast<int>(core::network::MAX_TEXT_LENGTH);
 
 // The framework's own complaint about a field.
 void complain(const std::string& text) {
-    app::tell(app::PROGRAM_TITLE, QString::fromStdString(text), app::NoticeIcon::Warning);
+    services::tell(services::PROGRAM_TITLE, QString::fromStdString(text), services::NoticeIcon::Warning);
 }
 
 } // namespace
 
 AddScannerDia::AddScannerDia(QStringList networkSerials, const QStringList& groups,
                              std::function<int()> findScanners,
-                             std::function<app::ScanResults&()> scanResults, QWidget* parent)
+                             std::function<core::network::ScanResults&()> scanResults, QWidget* parent)
     : QDialog(parent), m_networkSerials(std::move(networkSerials)), m_findScanners(std::move(findScanners)),
       m_scanResults(std::move(scanResults)) {
     setObjectName("AddScanner");
@@ -120,8 +119,9 @@ bool AddScannerDia::takeAddress() {
     long long address = *typed;
     if (address < 0) {
         showNotice(core::network::reservedAddressNotice());
-        app::PasswordDia password(app::PasswordDia::builtInCode(app::setting::RESERVED_ADDRESS_CODE));
-        if (password.exec() == app::PasswordDia::Ok) {
+        services::PasswordDia password(
+            services::PasswordDia::builtInCode(services::setting::RESERVED_ADDRESS_CODE));
+        if (password.exec() == services::PasswordDia::Ok) {
             address = -address;
             m_factory = true;
         }
@@ -160,8 +160,8 @@ void AddScannerDia::findAvailableScanner() {
         }
         m_searched = true;
     }
-    app::ScanResults nothingFound;
-    const app::ScanResults& results = m_scanResults ? m_scanResults() : nothingFound;
+    core::network::ScanResults nothingFound;
+    const core::network::ScanResults& results = m_scanResults ? m_scanResults() : nothingFound;
     std::vector<std::string> shown;
     for (const QString& serial : m_networkSerials) {
         shown.push_back(serial.toStdString());
@@ -181,7 +181,7 @@ void AddScannerDia::findAvailableScanner() {
     }
     m_addressEdit->setText(QString::number(found.freeAddress));
     m_serialEdit->setText(QString::number(found.serial));
-    const QString foundName = results.name[static_cast<std::size_t>(found.foundAt)];
+    const QString foundName = QString::fromLatin1(results.name[static_cast<std::size_t>(found.foundAt)]);
     m_nameEdit->setText(QString::fromStdString(
         core::network::availableScannerName(foundName.toStdString(), found.freeAddress)));
 }

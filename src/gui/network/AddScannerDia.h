@@ -20,7 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-namespace gui::app {
+namespace core::network {
 struct ScanResults;
 }
 
@@ -33,7 +33,7 @@ public:
     // network's groups; `findScanners` runs the unattended short search and
     // `scanResults` gives what it found (either may be empty: nothing found).
     AddScannerDia(QStringList networkSerials, const QStringList& groups, std::function<int()> findScanners,
-                  std::function<app::ScanResults&()> scanResults, QWidget* parent = nullptr);
+                  std::function<core::network::ScanResults&()> scanResults, QWidget* parent = nullptr);
 
     // The fields as OK took them.
     int address() const { return m_address; }
@@ -57,7 +57,7 @@ private:
 
     QStringList m_networkSerials;
     std::function<int()> m_findScanners;
-    std::function<app::ScanResults&()> m_scanResults;
+    std::function<core::network::ScanResults&()> m_scanResults;
     bool m_searched = false;
 
     QLineEdit* m_addressEdit;

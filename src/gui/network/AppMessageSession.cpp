@@ -1,6 +1,6 @@
 #include "gui/network/AppMessageSession.h"
 
-#include "gui/app/Intervals.h"
+#include "gui/services/Intervals.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -23,7 +23,7 @@ template <typename Condition> bool waitServingEvents(Condition done, int limitMs
             return false;
         }
         QEventLoop loop;
-        QTimer::singleShot(app::intervals().replyPoll, &loop, &QEventLoop::quit);
+        QTimer::singleShot(services::intervals().replyPoll, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return true;
@@ -43,7 +43,7 @@ AppMessageSession::AppMessageSession(core::link::CommPort& port, const core::pro
     m_port.Register(*m_message, true);
     core::link::CommMessage& message = *m_message;
     m_queued = waitServingEvents([&message] { return message.queued.load(std::memory_order_acquire) != 0; },
-                                 app::intervals().registerWait);
+                                 services::intervals().registerWait);
 }
 
 AppMessageSession::~AppMessageSession() {
@@ -54,7 +54,7 @@ AppMessageSession::~AppMessageSession() {
         m_port.withdraw(*m_message);
         core::link::CommMessage& message = *m_message;
         if (!waitServingEvents([&message] { return message.queued.load(std::memory_order_acquire) == 0; },
-                               app::intervals().removeWait)) {
+                               services::intervals().removeWait)) {
             // The worker still has it in its table: freeing it now would leave
             // the worker a dangling entry. It stays allocated for good.
             static_cast<void>(m_message.release());

@@ -2,9 +2,9 @@
 
 #include "core/network/FlameIconClicks.h"
 #include "core/network/FlameIconTexts.h"
-#include "gui/app/Intervals.h"
-#include "gui/app/Notices.h"
 #include "gui/network/FlameIconPainter.h"
+#include "gui/services/Intervals.h"
+#include "gui/services/Notices.h"
 #include "gui/widgets/ColourRef.h"
 
 #include <QCoreApplication>
@@ -37,10 +37,10 @@ std::size_t slot(DataWindow window) {
     return static_cast<std::size_t>(window);
 }
 
-gui::app::NoticeAnswer showNotice(const NetworkNotice& notice, gui::app::NoticeButtons buttons) {
-    const auto icon = notice.icon == core::network::NoticeIcon::Warning ? gui::app::NoticeIcon::Warning
-                                                                        : gui::app::NoticeIcon::None;
-    return gui::app::Notices::current().show(
+gui::services::NoticeAnswer showNotice(const NetworkNotice& notice, gui::services::NoticeButtons buttons) {
+    const auto icon = notice.icon == core::network::NoticeIcon::Warning ? gui::services::NoticeIcon::Warning
+                                                                        : gui::services::NoticeIcon::None;
+    return gui::services::Notices::current().show(
         {QString::fromStdString(notice.caption), QString::fromStdString(notice.text), icon, buttons});
 }
 
@@ -106,8 +106,8 @@ FlameIcon::FlameIcon(const core::network::IconSetup& setup, IconLink link, QWidg
         update();
     });
 
-    m_timer558->start(gui::app::intervals().iconIdentityRead);
-    m_timer559->start(gui::app::intervals().iconSilentRetry);
+    m_timer558->start(gui::services::intervals().iconIdentityRead);
+    m_timer559->start(gui::services::intervals().iconSilentRetry);
     // Registration is posted, as the thread message is: it happens once the
     // event loop runs, after whoever created the icon has finished with it.
     QTimer::singleShot(0, this, &FlameIcon::registerMessage);
@@ -127,7 +127,7 @@ FlameIcon::~FlameIcon() {
     QElapsedTimer waited;
     waited.start();
     while (m_message->queued.load(std::memory_order_acquire) != 0 &&
-           waited.elapsed() < gui::app::intervals().removeWait) {
+           waited.elapsed() < gui::services::intervals().removeWait) {
         QThread::msleep(1);
     }
     if (m_message->queued.load(std::memory_order_acquire) != 0) {
@@ -181,7 +181,7 @@ void FlameIcon::pollStep() {
 }
 
 core::network::RequestStart FlameIcon::startNextRequest() {
-    const auto& table = gui::app::intervals();
+    const auto& table = gui::services::intervals();
     const core::network::WatchdogLimits limits{std::chrono::milliseconds(table.iconWatchdogTimeOut),
                                                std::chrono::milliseconds(table.iconWatchdogQuestion)};
     const auto start =
@@ -197,8 +197,8 @@ core::network::RequestStart FlameIcon::startNextRequest() {
 }
 
 bool FlameIcon::askToExit() {
-    const bool exit = showNotice(core::network::communicationDelayNotice(), gui::app::NoticeButtons::YesNo) ==
-                      gui::app::NoticeAnswer::Yes;
+    const bool exit = showNotice(core::network::communicationDelayNotice(),
+                                 gui::services::NoticeButtons::YesNo) == gui::services::NoticeAnswer::Yes;
     if (exit) {
         // Closed from the event loop: the close may destroy the network
         // window and this icon, which must not happen in the middle of a step.
@@ -219,7 +219,7 @@ bool FlameIcon::askToExit() {
 }
 
 void FlameIcon::startTimers(const core::network::IconTimers& timers) {
-    const auto& table = gui::app::intervals();
+    const auto& table = gui::services::intervals();
     if (timers.addressConflict) {
         m_timer555->start(table.iconConflictNotice);
     }
@@ -233,7 +233,7 @@ void FlameIcon::startTimers(const core::network::IconTimers& timers) {
 
 void FlameIcon::onConflictTimer() {
     if (const auto notice = m_poll.addressConflictTimer(*m_message)) {
-        showNotice(*notice, gui::app::NoticeButtons::Ok);
+        showNotice(*notice, gui::services::NoticeButtons::Ok);
     }
 }
 
@@ -243,9 +243,9 @@ void FlameIcon::onNoResponseTimer() {
         return;
     }
     const QPointer<FlameIcon> alive(this);
-    const auto answer = showNotice(*notice, gui::app::NoticeButtons::RetryCancel);
+    const auto answer = showNotice(*notice, gui::services::NoticeButtons::RetryCancel);
     if (alive) {
-        m_poll.noResponseAnswered(answer == gui::app::NoticeAnswer::Retry);
+        m_poll.noResponseAnswered(answer == gui::services::NoticeAnswer::Retry);
     }
 }
 
@@ -349,7 +349,7 @@ void FlameIcon::feedDataWindows() {
         }
     }
     if (opened) {
-        m_timer558->start(gui::app::intervals().iconIdentityRead);
+        m_timer558->start(gui::services::intervals().iconIdentityRead);
     }
     if (fed) {
         emit dataUpdated();

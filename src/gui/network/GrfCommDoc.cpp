@@ -1,9 +1,9 @@
 #include "gui/network/GrfCommDoc.h"
 
-#include "gui/app/LogEditBoxDia.h"
-#include "gui/app/Notices.h"
-#include "gui/app/Prompts.h"
 #include "gui/network/GrfCommView.h"
+#include "gui/network/LogEditBoxDia.h"
+#include "gui/services/Notices.h"
+#include "gui/services/Prompts.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -31,7 +31,7 @@ QString fromStd(const std::string& text) {
 // The Save As offer of a closing log; a name typed without an extension gets
 // the log's.
 std::optional<std::filesystem::path> askLogSaveAs(const std::filesystem::path& logPath) {
-    std::optional<QString> chosen = app::Prompts::current().saveFile(
+    std::optional<QString> chosen = services::Prompts::current().saveFile(
         LOG_SAVE_AS_CAPTION, LOG_FILTER, QString::fromStdString(logPath.string()));
     if (!chosen) {
         return std::nullopt;
@@ -52,16 +52,17 @@ QString networkText(std::string_view bytes) {
 }
 
 void showNotice(const core::network::NetworkNotice& notice) {
-    app::tell(fromStd(notice.caption), fromStd(notice.text),
-              notice.icon == core::network::NoticeIcon::Warning ? app::NoticeIcon::Warning
-                                                                : app::NoticeIcon::None);
+    services::tell(fromStd(notice.caption), fromStd(notice.text),
+                   notice.icon == core::network::NoticeIcon::Warning ? services::NoticeIcon::Warning
+                                                                     : services::NoticeIcon::None);
 }
 
-GrfCommDoc::GrfCommDoc(QObject* parent) : app::Document(parent) {
-    m_logWindow = new app::LogEditBoxDia(m_network.log());
+GrfCommDoc::GrfCommDoc(NetworkServicesMaker services, QObject* parent)
+    : services::Document(parent), m_services(std::move(services)) {
+    m_logWindow = new LogEditBoxDia(m_network.log());
     m_logFileAction = new QAction(tr("Log File"), this);
     m_logFileAction->setObjectName("actionLogFile");
-    connect(m_logFileAction, &QAction::triggered, m_logWindow, &app::LogEditBoxDia::showLog);
+    connect(m_logFileAction, &QAction::triggered, m_logWindow, &LogEditBoxDia::showLog);
 }
 
 GrfCommDoc::~GrfCommDoc() {
@@ -69,14 +70,14 @@ GrfCommDoc::~GrfCommDoc() {
     delete m_logWindow.data();
 }
 
-app::DocumentTemplate GrfCommDoc::documentTemplate() {
+services::DocumentTemplate GrfCommDoc::documentTemplate(NetworkServicesMaker services) {
     return {"Graphics",
             "Graphics File",
             "SPT Graphics Files (*.Grf)",
             ".grf",
             "GrfComm.Document",
             "GrfCom Document",
-            [] { return std::make_unique<GrfCommDoc>(); }};
+            [services] { return std::make_unique<GrfCommDoc>(services); }};
 }
 
 bool GrfCommDoc::createNew() {
@@ -90,7 +91,7 @@ bool GrfCommDoc::createNew() {
 bool GrfCommDoc::load(const QString& path) {
     const core::network::DocumentLoad loaded = m_network.load(localPath(path));
     if (loaded.status == core::network::LoadStatus::Refused) {
-        app::tell(OPEN_ERROR_CAPTION, fromStd(loaded.error), app::NoticeIcon::Error);
+        services::tell(OPEN_ERROR_CAPTION, fromStd(loaded.error), services::NoticeIcon::Error);
         return false;
     }
     setPath(path);
@@ -110,7 +111,7 @@ bool GrfCommDoc::load(const QString& path) {
 bool GrfCommDoc::store(const QString& path) {
     const core::network::DocumentStore stored = m_network.store(localPath(path));
     if (!stored.file.ok) {
-        app::tell(SAVE_ERROR_CAPTION, fromStd(stored.file.error), app::NoticeIcon::Error);
+        services::tell(SAVE_ERROR_CAPTION, fromStd(stored.file.error), services::NoticeIcon::Error);
         return false;
     }
     setPath(path);
@@ -133,7 +134,7 @@ void GrfCommDoc::closed() {
     }
     const core::io::FileResult finished = m_network.close(saveAs);
     if (!finished.ok) {
-        app::tell("Log File Notice", fromStd(finished.error), app::NoticeIcon::Warning);
+        services::tell("Log File Notice", fromStd(finished.error), services::NoticeIcon::Warning);
     }
     if (m_logWindow) {
         m_logWindow->hide();
@@ -141,7 +142,7 @@ void GrfCommDoc::closed() {
 }
 
 QWidget* GrfCommDoc::createView(QWidget* parent) {
-    return new GrfCommView(*this, parent);
+    return new GrfCommView(*this, m_services ? m_services() : NetworkServices{}, parent);
 }
 
 void GrfCommDoc::setLogEnabled(bool on) {
@@ -178,7 +179,7 @@ std::string GrfCommDoc::collectLogLines(std::string_view text) const {
     return m_network.log().list().collect(text);
 }
 
-app::LogEditBoxDia* GrfCommDoc::logWindow() const {
+LogEditBoxDia* GrfCommDoc::logWindow() const {
     return m_logWindow.data();
 }
 

@@ -4,8 +4,9 @@
 // The engine's NetworkDocument makes every decision; this class shows what it
 // asks the operator and gives the network window its record and log.
 #include "core/network/NetworkDocument.h"
-#include "gui/app/Document.h"
-#include "gui/app/DocumentTemplate.h"
+#include "gui/network/NetworkServices.h"
+#include "gui/services/Document.h"
+#include "gui/services/DocumentTemplate.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -15,11 +16,9 @@
 
 class QAction;
 
-namespace gui::app {
-class LogEditBoxDia;
-}
-
 namespace gui::network {
+
+class LogEditBoxDia;
 
 // Names, groups and log lines are 8-bit texts: files from older installations
 // hold Windows code-page text, names typed here are UTF-8. Valid UTF-8 is read
@@ -29,15 +28,17 @@ QString networkText(std::string_view bytes);
 // Shows a notice the network engine asked for.
 void showNotice(const core::network::NetworkNotice& notice);
 
-class GrfCommDoc : public app::Document {
+class GrfCommDoc : public services::Document {
     Q_OBJECT
 public:
-    explicit GrfCommDoc(QObject* parent = nullptr);
+    // `services` makes what each of its windows needs of the program around it;
+    // without it the window has no link.
+    explicit GrfCommDoc(NetworkServicesMaker services = {}, QObject* parent = nullptr);
     ~GrfCommDoc() override;
 
     // "Graphics", "Graphics File", "SPT Graphics Files (*.Grf)", ".grf",
     // "GrfComm.Document", "GrfCom Document".
-    static app::DocumentTemplate documentTemplate();
+    static services::DocumentTemplate documentTemplate(NetworkServicesMaker services = {});
 
     // A new network with the record's defaults; no log until it is saved.
     bool createNew() override;
@@ -85,11 +86,12 @@ public:
     std::string collectLogLines(std::string_view text) const;
 
     // The log's list window and whether it asks for communication errors.
-    app::LogEditBoxDia* logWindow() const;
+    LogEditBoxDia* logWindow() const;
     bool logCommErrors() const;
     // Command 32878 "Log File" ("actionLogFile") for the network window's View
     // menu: shows the log window.
     QAction* logFileAction() const { return m_logFileAction; }
+    QList<QAction*> viewActions() const override { return {m_logFileAction}; }
 
 signals:
     // The record was changed through recordEdited().
@@ -100,7 +102,8 @@ private:
 
     core::network::NetworkDocument m_network;
     QStringList m_repairs;
-    QPointer<app::LogEditBoxDia> m_logWindow;
+    NetworkServicesMaker m_services;
+    QPointer<LogEditBoxDia> m_logWindow;
     QAction* m_logFileAction = nullptr;
 };
 

@@ -3,11 +3,11 @@
 #include "core/network/NetworkEditing.h"
 #include "core/network/StripChartLine.h"
 #include "gui/analysis/ConfigStripChartDia.h"
-#include "gui/app/Intervals.h"
-#include "gui/app/Prompts.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/NetworkEditCommands.h"
 #include "gui/network/ScannerMenus.h"
+#include "gui/services/Intervals.h"
+#include "gui/services/Prompts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -28,9 +28,6 @@ FileEditorFactory& fileEditorFactory() {
 }
 
 } // namespace
-
-GrfCommView::GrfCommView(GrfCommDoc& document, QWidget* parent)
-    : GrfCommView(document, NetworkServices::fromApplication(), parent) {}
 
 GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget* parent)
     : QWidget(parent), m_document(document), m_services(std::move(services)) {
@@ -239,8 +236,8 @@ void GrfCommView::firstDrawing() {
         m_icons[i]->setPictureFrame(static_cast<int>(i % 4) + 1);
     }
     showIcons();
-    m_timer301->start(app::intervals().networkSettle);
-    m_timer103->start(app::intervals().networkTick);
+    m_timer301->start(services::intervals().networkSettle);
+    m_timer103->start(services::intervals().networkTick);
 }
 
 void GrfCommView::createStripChart() {
@@ -248,7 +245,7 @@ void GrfCommView::createStripChart() {
     record.setChartPresent(true);
     if (record.chartSpan() == 0) {
         analysis::ConfigStripChartDia dialog(this);
-        if (app::Prompts::current().exec(dialog) == QDialog::Accepted) {
+        if (services::Prompts::current().exec(dialog) == QDialog::Accepted) {
             record.setChartSpan(dialog.span());
             record.setChartUnit(dialog.unitSeconds());
             record.setChartUnitName(dialog.unitName().toStdString());
@@ -265,7 +262,7 @@ void GrfCommView::createStripChart() {
     m_stripChart->lower();
     m_stripChart->show();
     drawStripChartLines();
-    m_timer104->start(app::intervals().stripChartLines);
+    m_timer104->start(services::intervals().stripChartLines);
 }
 
 void GrfCommView::drawStripChartLines() {

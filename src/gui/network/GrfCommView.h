@@ -40,7 +40,6 @@ class GrfCommView : public QWidget {
     Q_OBJECT
 public:
     // The view the document manager makes, with the application's services.
-    explicit GrfCommView(GrfCommDoc& document, QWidget* parent = nullptr);
     GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget* parent = nullptr);
     // The File Editor goes first, then the icons (each withdraws its message).
     ~GrfCommView() override;

@@ -3,13 +3,13 @@
 #include "core/network/ArrangeIcons.h"
 #include "core/network/NetworkEditing.h"
 #include "gui/analysis/LowerAxisDia.h"
-#include "gui/app/Intervals.h"
-#include "gui/app/Prompts.h"
 #include "gui/network/AddScannerDia.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/GrfCommView.h"
 #include "gui/network/ScannerListDia.h"
+#include "gui/services/Intervals.h"
+#include "gui/services/Prompts.h"
 #include "gui/widgets/ColourRef.h"
 
 #include <QAction>
@@ -83,7 +83,7 @@ void NetworkEditCommands::addScannerIcon() {
     }
     const NetworkServices& services = m_view.services();
     AddScannerDia dialog(m_view.serialList(), groups, services.findScanners, services.scanResults, &m_view);
-    if (app::Prompts::current().exec(dialog) != QDialog::Accepted || dialog.address() < 0) {
+    if (services::Prompts::current().exec(dialog) != QDialog::Accepted || dialog.address() < 0) {
         return;
     }
     add(dialog.address(), dialog.name(), dialog.group(), dialog.serialBytes(), dialog.serialText(),
@@ -108,7 +108,7 @@ bool NetworkEditCommands::add(int address, const QString& name, const QString& g
     icon->startAddressAssignment(serialBytes, serialText, factory);
     m_view.showIcons();
     if (arrange) {
-        m_timer999->start(app::intervals().networkArrange);
+        m_timer999->start(services::intervals().networkArrange);
     }
     return true;
 }
@@ -124,7 +124,7 @@ bool NetworkEditCommands::addDemoScanner() {
 void NetworkEditCommands::deleteScannerIcon() {
     GrfCommDoc& document = m_view.document();
     ScannerListDia dialog(ScannerListDia::Kind::Delete, scannerLines(document.record()), &m_view);
-    if (app::Prompts::current().exec(dialog) != QDialog::Accepted ||
+    if (services::Prompts::current().exec(dialog) != QDialog::Accepted ||
         dialog.choice() != ScannerListDia::Choice::Delete) {
         return;
     }
@@ -143,7 +143,7 @@ void NetworkEditCommands::deleteScannerIcon() {
 
 void NetworkEditCommands::enableDisableScannerIcons() {
     ScannerListDia dialog(ScannerListDia::Kind::Icons, scannerLines(m_view.document().record()), &m_view);
-    if (app::Prompts::current().exec(dialog) != QDialog::Accepted) {
+    if (services::Prompts::current().exec(dialog) != QDialog::Accepted) {
         return;
     }
     const bool enable = dialog.choice() == ScannerListDia::Choice::Enable;
@@ -162,7 +162,7 @@ void NetworkEditCommands::enableDisableScannerGroups() {
         lines.append({networkText(group), QByteArray::fromStdString(group)});
     }
     ScannerListDia dialog(ScannerListDia::Kind::Groups, lines, &m_view);
-    if (app::Prompts::current().exec(dialog) != QDialog::Accepted) {
+    if (services::Prompts::current().exec(dialog) != QDialog::Accepted) {
         return;
     }
     std::vector<std::string> groups;
@@ -197,7 +197,7 @@ void NetworkEditCommands::arrangeIcons() {
 }
 
 void NetworkEditCommands::backgroundColor() {
-    const std::optional<QColor> chosen = app::Prompts::current().colour(m_view.backgroundColour());
+    const std::optional<QColor> chosen = services::Prompts::current().colour(m_view.backgroundColour());
     if (!chosen) {
         return;
     }
@@ -214,7 +214,7 @@ void NetworkEditCommands::signalBarBottom() {
         return;
     }
     analysis::LowerAxisDia dialog(icon->poll().view().lowerEndDb(), &m_view);
-    if (app::Prompts::current().exec(dialog) != QDialog::Accepted) {
+    if (services::Prompts::current().exec(dialog) != QDialog::Accepted) {
         return;
     }
     icon->setSignalBottom(dialog.value());

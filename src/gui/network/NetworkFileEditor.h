@@ -2,7 +2,7 @@
 // The hook between a network window and its File Editor: what the window needs
 // of the editor, and what Setup/Program hands a new one.
 #include "core/network/LearnRecord.h"
-#include "gui/app/PasswordVerifier.h"
+#include "gui/services/PasswordVerifier.h"
 
 #include <QString>
 
@@ -52,7 +52,7 @@ struct FileEditorSetup {
     // record's when they give none).
     int model = -1;
     int signalBottom = 0;
-    app::PasswordVerifier password{};
+    services::PasswordVerifier password{};
     bool programmingEnabled = false;
 };
 

@@ -2,10 +2,10 @@
 
 #include "core/network/NetworkRecord.h"
 #include "core/network/ScanAddressAssignment.h"
-#include "gui/app/Intervals.h"
-#include "gui/app/Notices.h"
-#include "gui/app/Prompts.h"
 #include "gui/network/AppMessageSession.h"
+#include "gui/services/Intervals.h"
+#include "gui/services/Notices.h"
+#include "gui/services/Prompts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -71,7 +71,7 @@ SetCommAddress::SetCommAddress(AppMessageSession& session, QWidget* parent)
     m_timer557.setSingleShot(true);
     m_timer557.setTimerType(Qt::PreciseTimer);
     m_outcomePoll.setObjectName("outcomePoll");
-    m_outcomePoll.setInterval(app::intervals().replyPoll);
+    m_outcomePoll.setInterval(services::intervals().replyPoll);
     connect(&m_timer557, &QTimer::timeout, this, &SetCommAddress::lookAtOutcome);
     connect(&m_outcomePoll, &QTimer::timeout, this, &SetCommAddress::lookAtOutcome);
     connect(m_address, &QSpinBox::valueChanged, this, &SetCommAddress::addressMoved);
@@ -108,13 +108,13 @@ void SetCommAddress::setAddress() {
     const QString serial = m_serial->text();
     const auto packed = core::network::packSerialDigits(serial.toStdString());
     if (!packed) {
-        app::tell(caption(), QString::fromLatin1(core::network::ADDRESS_SERIAL_DIGITS),
-                  app::NoticeIcon::Warning);
+        services::tell(caption(), QString::fromLatin1(core::network::ADDRESS_SERIAL_DIGITS),
+                       services::NoticeIcon::Warning);
         return;
     }
     m_sentSerial = serial;
     m_sentAddress = m_address->value();
-    const auto interval = app::intervals().addressReport;
+    const auto interval = services::intervals().addressReport;
     m_exchange.send(m_session.commands().assignAddress(*packed, static_cast<uint8_t>(m_sentAddress)),
                     Clock::now(), std::chrono::milliseconds(interval));
     m_timer557.start(interval);
@@ -123,8 +123,9 @@ void SetCommAddress::setAddress() {
 
 void SetCommAddress::confirmAndClose() {
     if (m_serial->isModified() &&
-        app::ask(caption(), QString::fromLatin1(core::network::ADDRESS_CONFIRM), app::NoticeButtons::YesNo,
-                 app::NoticeIcon::None) == app::NoticeAnswer::Yes) {
+        services::ask(caption(), QString::fromLatin1(core::network::ADDRESS_CONFIRM),
+                      services::NoticeButtons::YesNo,
+                      services::NoticeIcon::None) == services::NoticeAnswer::Yes) {
         setAddress();
         return;
     }
@@ -146,8 +147,8 @@ void SetCommAddress::lookAtOutcome() {
 }
 
 void SetCommAddress::report(int32_t status) {
-    app::tell(caption(), QString::fromStdString(core::network::assignmentReport(
-                             status, m_sentSerial.toStdString(), m_sentAddress)));
+    services::tell(caption(), QString::fromStdString(core::network::assignmentReport(
+                                  status, m_sentSerial.toStdString(), m_sentAddress)));
     if (status == core::link::COMM_DONE) {
         m_serial->setModified(false);
         m_assigned = true;
@@ -170,7 +171,7 @@ bool runSetScannerAddress(core::link::CommPort& port, QWidget* parent) {
         return false;
     }
     SetCommAddress dialog(session, parent);
-    app::Prompts::current().exec(dialog);
+    services::Prompts::current().exec(dialog);
     return dialog.assigned();
 }
 

@@ -1,9 +1,10 @@
 #include "gui/network/WhosDia.h"
 
-#include "gui/app/Intervals.h"
-#include "gui/app/Prompts.h"
-#include "gui/app/SptCommApp.h"
+#include "core/network/ScanResults.h"
+
 #include "gui/network/AppMessageSession.h"
+#include "gui/services/Intervals.h"
+#include "gui/services/Prompts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -95,9 +96,9 @@ WhosDia::WhosDia(AppMessageSession& session, core::network::ScanNames knownNames
     layout->addLayout(buttons);
 
     m_timer556.setObjectName("timer556");
-    m_timer556.setInterval(app::intervals().scanStep);
+    m_timer556.setInterval(services::intervals().scanStep);
     m_replyPoll.setObjectName("replyPoll");
-    m_replyPoll.setInterval(app::intervals().replyPoll);
+    m_replyPoll.setInterval(services::intervals().replyPoll);
     connect(&m_timer556, &QTimer::timeout, this, &WhosDia::step);
     connect(&m_replyPoll, &QTimer::timeout, this, &WhosDia::pollReply);
     connect(m_thorough, &QPushButton::clicked, this, [this] { startScan(ScanMode::Thorough); });
@@ -108,10 +109,10 @@ WhosDia::WhosDia(AppMessageSession& session, core::network::ScanNames knownNames
     refresh();
 }
 
-void WhosDia::copyResults(app::ScanResults& results) const {
+void WhosDia::copyResults(core::network::ScanResults& results) const {
     for (std::size_t address = 0; address < results.serial.size(); ++address) {
         results.serial[address] = m_scan.serials()[address];
-        results.name[address] = QString::fromLatin1(m_scan.foundNames()[address]);
+        results.name[address] = m_scan.foundNames()[address];
     }
 }
 
@@ -274,15 +275,15 @@ void WhosDia::refresh() {
 
 int runFindConnectedScanners(core::link::CommPort& port,
                              std::span<const core::network::NetworkRecord* const> networks, bool unattended,
-                             bool shortMode, app::ScanResults& results, QWidget* parent) {
+                             bool shortMode, core::network::ScanResults& results, QWidget* parent) {
     AppMessageSession session(port,
                               core::protocol::CommandSet().readStatus(core::protocol::BROADCAST_ADDRESS));
     if (!session.queued()) {
-        results = app::ScanResults{};
+        results = core::network::ScanResults{};
         return 0;
     }
     WhosDia dialog(session, core::network::scanKnownNames(networks), unattended, shortMode, parent);
-    app::Prompts::current().exec(dialog);
+    services::Prompts::current().exec(dialog);
     dialog.copyResults(results);
     return dialog.foundCount();
 }

@@ -24,7 +24,7 @@ namespace core::link {
 class CommPort;
 }
 
-namespace gui::app {
+namespace core::network {
 struct ScanResults;
 }
 
@@ -47,7 +47,7 @@ public:
     int foundCount() const { return m_scan.foundCount(); }
     // Every address's serial number and found name, into the application's
     // table.
-    void copyResults(app::ScanResults& results) const;
+    void copyResults(core::network::ScanResults& results) const;
 
     // Closing waits for the end of a found scanner's step in progress.
     void done(int result) override;
@@ -98,6 +98,6 @@ private:
 // emptied and 0 is returned.
 int runFindConnectedScanners(core::link::CommPort& port,
                              std::span<const core::network::NetworkRecord* const> networks, bool unattended,
-                             bool shortMode, app::ScanResults& results, QWidget* parent = nullptr);
+                             bool shortMode, core::network::ScanResults& results, QWidget* parent = nullptr);
 
 } // namespace gui::network

@@ -1,6 +1,6 @@
 #include "gui/settings/SptCommDoc.h"
 
-#include "gui/app/Notices.h"
+#include "gui/services/Notices.h"
 #include "gui/settings/SptCommView.h"
 
 namespace gui::settings {
@@ -13,7 +13,7 @@ QString fromView(std::string_view text) {
 
 } // namespace
 
-app::DocumentTemplate SptCommDoc::documentTemplate() {
+services::DocumentTemplate SptCommDoc::documentTemplate() {
     return {"Scanner",
             "Scanner File",
             "Scanner Files (*.Spt)",
@@ -24,15 +24,15 @@ app::DocumentTemplate SptCommDoc::documentTemplate() {
 }
 
 bool SptCommDoc::createNew() {
-    app::tell(fromView(core::settings::NEW_SETTINGS_FILE_CAPTION),
-              fromView(core::settings::NEW_SETTINGS_FILE_TEXT));
+    services::tell(fromView(core::settings::NEW_SETTINGS_FILE_CAPTION),
+                   fromView(core::settings::NEW_SETTINGS_FILE_TEXT));
     return false;
 }
 
 bool SptCommDoc::load(const QString& path) {
     core::settings::SettingsDocumentLoad loaded = core::settings::loadSettingsDocument(path.toStdString());
     if (!loaded.document) {
-        app::tell("File Open Error", QString::fromStdString(loaded.error), app::NoticeIcon::Error);
+        services::tell("File Open Error", QString::fromStdString(loaded.error), services::NoticeIcon::Error);
         return false;
     }
     m_settings = std::move(loaded.document);
@@ -47,7 +47,7 @@ bool SptCommDoc::store(const QString& path) {
     const core::settings::SettingsFileResult stored =
         core::settings::storeSettingsDocument(path.toStdString(), m_settings->image);
     if (const auto notice = stored.notice(false)) {
-        app::tell(fromView(notice->caption), fromView(notice->text), app::NoticeIcon::Error);
+        services::tell(fromView(notice->caption), fromView(notice->text), services::NoticeIcon::Error);
         return false;
     }
     setPath(path);

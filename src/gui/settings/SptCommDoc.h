@@ -3,21 +3,21 @@
 // file holds them, unchecked, so that a damaged backup can still be read.
 // Settings files come only from scanners, so New is refused.
 #include "core/settings/SettingsFile.h"
-#include "gui/app/Document.h"
-#include "gui/app/DocumentTemplate.h"
+#include "gui/services/Document.h"
+#include "gui/services/DocumentTemplate.h"
 
 #include <optional>
 
 namespace gui::settings {
 
-class SptCommDoc : public app::Document {
+class SptCommDoc : public services::Document {
     Q_OBJECT
 public:
-    using app::Document::Document;
+    using services::Document::Document;
 
     // "Scanner", "Scanner File", "Scanner Files (*.Spt)", ".Spt",
     // "SptComm.Document", "SptCom Document".
-    static app::DocumentTemplate documentTemplate();
+    static services::DocumentTemplate documentTemplate();
 
     // Refused with the "New Scanner File" notice.
     bool createNew() override;

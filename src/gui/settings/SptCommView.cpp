@@ -1,8 +1,8 @@
 #include "gui/settings/SptCommView.h"
 
 #include "core/settings/SettingsTextLayout.h"
-#include "gui/app/Notices.h"
-#include "gui/app/Prompts.h"
+#include "gui/services/Notices.h"
+#include "gui/services/Prompts.h"
 #include "gui/settings/SptCommDoc.h"
 
 #include <QAction>
@@ -100,8 +100,8 @@ void drawCells(QPainter& painter, const QList<Cell>& cells, int y) {
 }
 
 void tellPrinterError() {
-    app::tell(fromView(cs::PRINTER_ERROR_CAPTION), fromView(cs::PRINTER_ERROR_TEXT),
-              app::NoticeIcon::Warning);
+    services::tell(fromView(cs::PRINTER_ERROR_CAPTION), fromView(cs::PRINTER_ERROR_TEXT),
+                   services::NoticeIcon::Warning);
 }
 
 // The text on its light grey page, as large as the text needs and at least the
@@ -196,7 +196,7 @@ void SptCommView::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setDocName(fromView(cs::PRINT_DOCUMENT_NAME));
-    if (!app::Prompts::current().choosePrinter(printer)) {
+    if (!services::Prompts::current().choosePrinter(printer)) {
         return;
     }
     // The page is laid out from the paper's corner, as the layout counts it.
@@ -232,7 +232,8 @@ void SptCommView::print() {
 }
 
 void SptCommView::showFaults() {
-    app::tell(fromView(cs::FAULTS_CAPTION), QString::fromStdString(cs::settingsFaultsText(m_text.faultCode)));
+    services::tell(fromView(cs::FAULTS_CAPTION),
+                   QString::fromStdString(cs::settingsFaultsText(m_text.faultCode)));
 }
 
 } // namespace gui::settings

@@ -1,6 +1,6 @@
 #include "gui/analysis/ConfigStripChartDia.h"
 
-#include "gui/app/Prompts.h"
+#include "gui/services/Prompts.h"
 #include "support/AppTestSupport.h"
 
 #include <QDialogButtonBox>
@@ -78,7 +78,7 @@ private slots:
             return dialog.result();
         });
         ConfigStripChartDia dialog;
-        QCOMPARE(gui::app::Prompts::current().exec(dialog), int(QDialog::Accepted));
+        QCOMPARE(gui::services::Prompts::current().exec(dialog), int(QDialog::Accepted));
         QVERIFY(allFound);
         QCOMPARE(dialog.span(), span);
         QCOMPARE(dialog.unitSeconds(), seconds);
@@ -93,7 +93,7 @@ private slots:
             return dialog.result();
         });
         ConfigStripChartDia dialog;
-        QCOMPARE(gui::app::Prompts::current().exec(dialog), int(QDialog::Rejected));
+        QCOMPARE(gui::services::Prompts::current().exec(dialog), int(QDialog::Rejected));
         QCOMPARE(session.prompts.dialogNames, QStringList({"ConfigStripChartDia"}));
     }
 };

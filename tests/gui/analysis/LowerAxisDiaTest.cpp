@@ -1,6 +1,6 @@
 #include "gui/analysis/LowerAxisDia.h"
 
-#include "gui/app/Prompts.h"
+#include "gui/services/Prompts.h"
 #include "support/AppTestSupport.h"
 
 #include <QAbstractButton>
@@ -77,7 +77,7 @@ private slots:
         session.prompts.dialogs.push_back(choose(button.isEmpty() ? nullptr : name.constData(),
                                                  ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel));
         LowerAxisDia dialog(opening);
-        QCOMPARE(gui::app::Prompts::current().exec(dialog), code);
+        QCOMPARE(gui::services::Prompts::current().exec(dialog), code);
         QCOMPARE(dialog.value(), value);
         QCOMPARE(session.prompts.dialogNames, QStringList({"LowerAxisDia"}));
     }

@@ -5,7 +5,7 @@
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
 #include "core/protocol/CommandSet.h"
-#include "gui/app/AppSettings.h"
+#include "gui/services/AppSettings.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
 #include "support/AppTestSupport.h"
@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 using namespace gui::app;
+using namespace gui::services;
 using core::link::CommOpenResult;
 
 namespace {

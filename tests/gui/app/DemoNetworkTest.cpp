@@ -14,6 +14,7 @@
 #include <set>
 
 using namespace gui::app;
+using namespace gui::services;
 
 class DemoNetworkTest : public QObject {
     Q_OBJECT

@@ -4,8 +4,8 @@
 // device exists.
 #include "gui/app/FirstRunSetup.h"
 #include "core/link/CommPort.h"
-#include "gui/app/AppSettings.h"
-#include "gui/app/PasswordDia.h"
+#include "gui/services/AppSettings.h"
+#include "gui/services/PasswordDia.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
 #include "support/AppTestSupport.h"
@@ -18,6 +18,7 @@
 #include <vector>
 
 using namespace gui::app;
+using namespace gui::services;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 

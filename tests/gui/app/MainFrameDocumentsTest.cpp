@@ -1,11 +1,11 @@
 // Documents through the main window's commands, as the operator works with
 // them: New, the demonstration network, Open, Save As, the recent-file list,
 // Close with its question, the close box, Exit, and the menus a view brings.
-#include "gui/app/AppSettings.h"
 #include "gui/app/DocumentManager.h"
 #include "gui/app/SptCommApp.h"
 #include "gui/app/SptMainFrame.h"
 #include "gui/network/GrfCommDoc.h"
+#include "gui/services/AppSettings.h"
 #include "support/AppTestSupport.h"
 
 #include <QAction>
@@ -22,6 +22,7 @@
 #include <optional>
 
 using namespace gui::app;
+using namespace gui::services;
 
 namespace {
 

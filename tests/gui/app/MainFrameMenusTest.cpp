@@ -2,11 +2,11 @@
 // the Setup menu's check marks and the settings they write; the commands that
 // only tell the operator something.
 #include "core/protocol/CommandSet.h"
-#include "gui/app/AppSettings.h"
 #include "gui/app/DemoNetwork.h"
 #include "gui/app/Manuals.h"
 #include "gui/app/SptCommApp.h"
 #include "gui/app/SptMainFrame.h"
+#include "gui/services/AppSettings.h"
 #include "support/AppTestSupport.h"
 
 #include <QAction>
@@ -22,6 +22,7 @@
 #include <optional>
 
 using namespace gui::app;
+using namespace gui::services;
 
 namespace {
 

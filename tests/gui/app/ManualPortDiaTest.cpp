@@ -2,7 +2,7 @@
 // the settings written and the link restarted whether the operator presses OK
 // or Cancel.
 #include "gui/app/ManualPortDia.h"
-#include "gui/app/AppSettings.h"
+#include "gui/services/AppSettings.h"
 #include "support/AppTestSupport.h"
 
 #include <QComboBox>
@@ -14,6 +14,7 @@
 #include <optional>
 
 using namespace gui::app;
+using namespace gui::services;
 
 namespace {
 

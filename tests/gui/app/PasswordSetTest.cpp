@@ -1,8 +1,8 @@
 // Set Password: the three prompts, the change kept as a verifier, and nothing
 // changed when the command ends early.
-#include "gui/app/AppSettings.h"
-#include "gui/app/PasswordDia.h"
 #include "gui/app/SetPasswordCommand.h"
+#include "gui/services/AppSettings.h"
+#include "gui/services/PasswordDia.h"
 #include "support/AppTestSupport.h"
 #include "support/PasswordTestVerifier.h"
 
@@ -11,6 +11,7 @@
 #include <optional>
 
 using namespace gui::app;
+using namespace gui::services;
 
 using Entries = QList<std::optional<QString>>;
 Q_DECLARE_METATYPE(Entries)

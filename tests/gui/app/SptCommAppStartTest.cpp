@@ -1,12 +1,12 @@
 // Start-up of the application: which path it takes from the settings, what it
 // writes back, and what it opens.
-#include "gui/app/AppSettings.h"
 #include "gui/app/DemoNetwork.h"
 #include "gui/app/DocumentManager.h"
-#include "gui/app/Intervals.h"
 #include "gui/app/SptCommApp.h"
 #include "gui/app/SptMainFrame.h"
 #include "gui/network/GrfCommDoc.h"
+#include "gui/services/AppSettings.h"
+#include "gui/services/Intervals.h"
 #include "support/AppTestSupport.h"
 
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include <optional>
 
 using namespace gui::app;
+using namespace gui::services;
 
 namespace {
 

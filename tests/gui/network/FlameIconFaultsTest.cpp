@@ -3,8 +3,8 @@
 // later retry, a CRC error followed by a read failure, two icons on one
 // address, an address assignment nobody answers, and an adapter pulled out.
 #include "core/protocol/SerialNumber.h"
-#include "gui/app/Intervals.h"
 #include "gui/network/FlameIcon.h"
+#include "gui/services/Intervals.h"
 #include "support/FlameIconLine.h"
 
 #include <QTest>
@@ -14,7 +14,7 @@
 
 using namespace gui::network;
 using core::network::FlameState;
-using gui::app::NoticeAnswer;
+using gui::services::NoticeAnswer;
 using guitest::iconSetup;
 using guitest::stepAndWait;
 using guitest::stepUntil;
@@ -33,14 +33,14 @@ class FlameIconFaultsTest : public QObject {
 private slots:
     void init() {
         fixture.emplace();
-        gui::app::intervals().iconConflictNotice = 20;
-        gui::app::intervals().iconNoResponseNotice = 50;
+        gui::services::intervals().iconConflictNotice = 20;
+        gui::services::intervals().iconNoResponseNotice = 50;
         QVERIFY(fixture->line.ready());
     }
     void cleanup() { fixture.reset(); }
 
     void fiveShortRepliesEndInCommErrorAndTheSilentScannerIsTriedAgain() {
-        gui::app::intervals().iconSilentRetry = 300;
+        gui::services::intervals().iconSilentRetry = 300;
         FlameIcon icon(iconSetup(1), fixture->line.link());
         QVERIFY(stepUntil(icon, [&] { return upAndRunning(icon); }));
         fixture->line.server.setFaults({.shortEvery = 1});
@@ -120,8 +120,8 @@ private slots:
                                 "flame scanner's address. Each scanner on\nthe network must have "
                                 "its own address.\nDelete this icon and then add it with its own "
                                 "address\n"));
-        QCOMPARE(notice.icon, gui::app::NoticeIcon::Warning);
-        QCOMPARE(notice.buttons, gui::app::NoticeButtons::Ok);
+        QCOMPARE(notice.icon, gui::services::NoticeIcon::Warning);
+        QCOMPARE(notice.buttons, gui::services::NoticeButtons::Ok);
         QCOMPARE(second.message().queued.load(), 0);
         QCOMPARE(fixture->line.port().queue().count(), 1);
         QVERIFY(stepUntil(first, [&] { return upAndRunning(first); }));
@@ -142,8 +142,8 @@ private slots:
                  QStringLiteral("New one at scanner address 9, serial number 999999\nhas failed to "
                                 "respond. Check the serial number and\nnetwork connections then "
                                 "retry or cancel this icon.\n"));
-        QCOMPARE(notice.buttons, gui::app::NoticeButtons::RetryCancel);
-        QCOMPARE(notice.icon, gui::app::NoticeIcon::Warning);
+        QCOMPARE(notice.buttons, gui::services::NoticeButtons::RetryCancel);
+        QCOMPARE(notice.icon, gui::services::NoticeIcon::Warning);
         QVERIFY(!icon.poll().noticeOpen());
         QCOMPARE(icon.poll().assignCountdown(), 3);
         // Retry: the assignment goes out again at the next step.
@@ -156,8 +156,8 @@ private slots:
     }
 
     void unpluggedAdapterShowsTimeOutThenAsksToExit() {
-        gui::app::intervals().iconWatchdogTimeOut = 150;
-        gui::app::intervals().iconWatchdogQuestion = 400;
+        gui::services::intervals().iconWatchdogTimeOut = 150;
+        gui::services::intervals().iconWatchdogQuestion = 400;
         int closes = 0;
         gui::network::IconLink link = fixture->line.link();
         link.closeMainWindow = [&closes] { ++closes; };
@@ -183,7 +183,7 @@ private slots:
             5000));
         for (const auto& notice : fixture->notices.shown) {
             QCOMPARE(notice.caption, QStringLiteral("Communications Error"));
-            QCOMPARE(notice.buttons, gui::app::NoticeButtons::YesNo);
+            QCOMPARE(notice.buttons, gui::services::NoticeButtons::YesNo);
             QVERIFY(notice.text.startsWith(QStringLiteral("SPTComm has detected a communication delay.")));
         }
         QVERIFY(guitest::waitFor([&] { return closes == 1; }, 1000));

@@ -5,8 +5,8 @@
 #include "core/network/NetworkEditing.h"
 #include "core/network/NetworkFile.h"
 #include "gui/app/DocumentManager.h"
-#include "gui/app/LogEditBoxDia.h"
 #include "gui/network/GrfCommView.h"
+#include "gui/network/LogEditBoxDia.h"
 #include "support/AppTestSupport.h"
 #include "support/FileBytes.h"
 
@@ -17,9 +17,9 @@
 #include <memory>
 #include <optional>
 
-using gui::app::NoticeAnswer;
-using gui::app::NoticeIcon;
 using gui::network::GrfCommDoc;
+using gui::services::NoticeAnswer;
+using gui::services::NoticeIcon;
 using guitest::readFile;
 using guitest::writeFile;
 namespace cn = core::network;
@@ -189,7 +189,7 @@ void GrfCommDocTest::unsavedLearningIsWarnedAboutBeforeTheSaveQuestion() {
              QString("Talvo Setup Wizard has learned\nand modified file data. Please "
                      "consider\ncarefully wheather you want to save this data"));
     QCOMPARE(m_session->notices.shown[0].icon, NoticeIcon::Warning);
-    QCOMPARE(m_session->notices.shown[0].buttons, gui::app::NoticeButtons::Ok);
+    QCOMPARE(m_session->notices.shown[0].buttons, gui::services::NoticeButtons::Ok);
     QVERIFY(m_session->notices.shown[1].text.contains("Save changes"));
 
     // Saved as 0, so the warning stays silent until the next learning run,

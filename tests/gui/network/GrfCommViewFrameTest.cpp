@@ -1,7 +1,6 @@
 // The network window inside the program: its menus in the main window's menu
 // bar while it is the current window, and Add Scanner Icon's Find Available
 // Scanner on the application's own search of the simulated line.
-#include "gui/app/AppSettings.h"
 #include "gui/app/DemoNetwork.h"
 #include "gui/app/DocumentManager.h"
 #include "gui/app/SptCommApp.h"
@@ -9,6 +8,7 @@
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/GrfCommView.h"
+#include "gui/services/AppSettings.h"
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
 
@@ -24,6 +24,7 @@
 #include <optional>
 
 using namespace gui::app;
+using namespace gui::services;
 
 class GrfCommViewFrameTest : public QObject {
     Q_OBJECT

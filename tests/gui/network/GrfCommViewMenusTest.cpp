@@ -237,7 +237,7 @@ void GrfCommViewMenusTest::messagesAndTemperatureMenus() {
 }
 
 void GrfCommViewMenusTest::setupProgramIsGreyedWhileTheFileEditorIsShown() {
-    m_services.password = gui::app::PasswordVerifier::fromPassword("burner");
+    m_services.password = gui::services::PasswordVerifier::fromPassword("burner");
     openNetwork();
     FlameIcon& icon = *m_view->icons()[1];
     QMenu* menu = rightClick(icon, SCANNER_ROW, "menu144");

@@ -4,10 +4,10 @@
 // chart configured once, the demonstration scanner, and the window's menus.
 #include "gui/network/GrfCommView.h"
 #include "core/network/NetworkEditing.h"
-#include "gui/app/Intervals.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/NetworkEditCommands.h"
+#include "gui/services/Intervals.h"
 #include "gui/widgets/StripChart.h"
 #include "support/AppTestSupport.h"
 #include "support/FileBytes.h"
@@ -109,7 +109,7 @@ void GrfCommViewTest::openingBuildsIconsInAddressOrderAndSettlesUnmodified() {
     const auto* settle = view.findChild<QTimer*>("timer301");
     QVERIFY(tick && settle);
     QVERIFY(tick->isActive() && !tick->isSingleShot());
-    QCOMPARE(tick->interval(), gui::app::intervals().networkTick);
+    QCOMPARE(tick->interval(), gui::services::intervals().networkTick);
     QVERIFY(settle->isSingleShot());
 
     // Placing the icons reported their positions, which counts as a change

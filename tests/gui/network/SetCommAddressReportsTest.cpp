@@ -11,8 +11,8 @@
 
 #include <QTest>
 
-using gui::app::NoticeAnswer;
 using gui::network::SetCommAddress;
+using gui::services::NoticeAnswer;
 using guitest::clickButton;
 
 class SetCommAddressReportsTest : public QObject, private guitest::AddressFixture {

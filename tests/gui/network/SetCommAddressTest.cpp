@@ -12,10 +12,10 @@
 #include <QTest>
 #include <QTimer>
 
-using gui::app::NoticeAnswer;
-using gui::app::NoticeButtons;
-using gui::app::NoticeIcon;
 using gui::network::SetCommAddress;
+using gui::services::NoticeAnswer;
+using gui::services::NoticeButtons;
+using gui::services::NoticeIcon;
 using guitest::buttonEnabled;
 using guitest::clickButton;
 

@@ -40,7 +40,7 @@ private slots:
             idleAfterwards = readyToScan(dialog) && !dialog.findChild<QTimer*>("timer556")->isActive();
             guitest::savePicture(dialog, "whosdia-completed.png");
         });
-        gui::app::ScanResults results;
+        core::network::ScanResults results;
         QCOMPARE(gui::network::runFindConnectedScanners(line->port(), {}, false, false, results), 127);
         QCOMPARE(shownLines.size(), 129);
         QCOMPARE(shownLines[1], QString("Address 1       SN = 100001       MB   Talvo1"));

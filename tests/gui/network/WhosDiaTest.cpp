@@ -5,9 +5,9 @@
 #include "gui/network/WhosDia.h"
 
 #include "core/network/NetworkRecord.h"
-#include "gui/app/Intervals.h"
 #include "gui/app/SptCommApp.h"
 #include "gui/network/AppMessageSession.h"
+#include "gui/services/Intervals.h"
 #include "support/AppTestSupport.h"
 #include "support/ScanLine.h"
 
@@ -90,7 +90,7 @@ private slots:
             guitest::savePicture(dialog, "whosdia-quick.png");
         });
 
-        gui::app::ScanResults results;
+        core::network::ScanResults results;
         results.serial[100] = 999999;
         const int found =
             gui::network::runFindConnectedScanners(line->port(), networks, false, false, results);
@@ -130,9 +130,9 @@ private slots:
         QCOMPARE(results.serial[1], 123456u);
         QCOMPARE(results.serial[2], 0u);
         QCOMPARE(results.serial[3], 712345u);
-        QCOMPARE(results.name[3], QString("Boiler 3"));
+        QCOMPARE(results.name[3], std::string("Boiler 3"));
         QCOMPARE(results.serial[4], 700123u);
-        QCOMPARE(results.name[4], QString());
+        QCOMPARE(results.name[4], std::string());
         QCOMPARE(results.serial[5], 654321u);
         QCOMPARE(results.serial[100], 0u);
 
@@ -150,7 +150,7 @@ private slots:
             shownLines = lines(dynamic_cast<WhosDia&>(shown));
             return result;
         });
-        gui::app::ScanResults results;
+        core::network::ScanResults results;
         QCOMPARE(gui::network::runFindConnectedScanners(line->port(), {}, true, false, results), 1);
         QCOMPARE(shownLines, (QStringList{
                                  "--- Quick Scan Started ---",
@@ -167,7 +167,7 @@ private slots:
             QVERIFY(line->bus.add({address, 100000u + address, {6, 0}}));
         }
         prompts->dialogs.push_back(leftAlone);
-        gui::app::ScanResults results;
+        core::network::ScanResults results;
         QCOMPARE(gui::network::runFindConnectedScanners(line->port(), {}, true, true, results), 9);
         QCOMPARE(results.serial[9], 100009u);
         QCOMPARE(results.serial[10], 0u);
@@ -175,17 +175,17 @@ private slots:
     }
 
     void aPortWithoutItsWorkerGetsNoWindow() {
-        gui::app::intervals().registerWait = 50;
+        gui::services::intervals().registerWait = 50;
         core::link::CommSettings nowhere;
         nowhere.portName = (line->folder() + "/absent").toStdString();
         core::link::CommPort closed(nowhere);
-        gui::app::ScanResults results;
+        core::network::ScanResults results;
         results.serial[5] = 654321;
         results.name[5] = "Old";
         QCOMPARE(gui::network::runFindConnectedScanners(closed, {}, false, false, results), 0);
         QVERIFY(prompts->dialogNames.isEmpty());
         QCOMPARE(results.serial[5], 0u);
-        QCOMPARE(results.name[5], QString());
+        QCOMPARE(results.name[5], std::string());
         QVERIFY(!gui::network::AppMessageSession::active());
     }
 };

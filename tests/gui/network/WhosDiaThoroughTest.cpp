@@ -39,7 +39,7 @@ private slots:
             clickButton(dialog, "stopScan");
             shownLines = lines(dialog);
         });
-        gui::app::ScanResults results;
+        core::network::ScanResults results;
         QCOMPARE(gui::network::runFindConnectedScanners(line->port(), {}, false, false, results), 1);
         QCOMPARE(shownLines, (QStringList{
                                  "--- Thorough Scan Started ---",

@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-using gui::app::NoticeIcon;
+using gui::services::NoticeIcon;
 using gui::settings::SptCommDoc;
 using gui::settings::SptCommView;
 using guitest::readFile;
@@ -145,7 +145,7 @@ void SptCommViewTest::newScannerFileIsRefused() {
     QCOMPARE(m_session->notices.shown[0].caption, QString("New Scanner File"));
     QCOMPARE(m_session->notices.shown[0].text,
              QString("A new scanner file is created when\na new scanner is added to a Graphics Window."));
-    QCOMPARE(m_session->notices.shown[0].buttons, gui::app::NoticeButtons::Ok);
+    QCOMPARE(m_session->notices.shown[0].buttons, gui::services::NoticeButtons::Ok);
 }
 
 void SptCommViewTest::textOfASettingsFile_data() {
@@ -230,7 +230,7 @@ void SptCommViewTest::faultsOfTheFile() {
     QCOMPARE(m_session->notices.shown.size(), std::size_t{1});
     QCOMPARE(m_session->notices.shown[0].caption, QString("Faults"));
     QCOMPARE(m_session->notices.shown[0].text, text);
-    QCOMPARE(m_session->notices.shown[0].buttons, gui::app::NoticeButtons::Ok);
+    QCOMPARE(m_session->notices.shown[0].buttons, gui::services::NoticeButtons::Ok);
 }
 
 void SptCommViewTest::printsOnePageOrTwoWithFaults_data() {

@@ -1,6 +1,6 @@
 #include "support/FlameIconLine.h"
 
-#include "gui/app/Intervals.h"
+#include "gui/services/Intervals.h"
 
 namespace guitest {
 
@@ -50,7 +50,7 @@ bool FlameIconLine::ready() const {
 }
 
 FlameIconFixture::FlameIconFixture() {
-    gui::app::intervals() = gui::app::Intervals{};
+    gui::services::intervals() = gui::services::Intervals{};
 }
 
 core::network::IconSetup iconSetup(uint8_t address, int32_t style, const char* name) {

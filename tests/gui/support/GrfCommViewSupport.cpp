@@ -2,7 +2,7 @@
 
 #include "core/link/CommPort.h"
 #include "core/network/NetworkFile.h"
-#include "gui/app/Intervals.h"
+#include "gui/services/Intervals.h"
 #include "support/AppTestSupport.h"
 
 #include <QTest>
@@ -39,12 +39,12 @@ gui::network::NetworkServices TestServices::on(core::link::CommPort* port) {
         ++searches;
         return search ? search() : 0;
     };
-    services.scanResults = [this]() -> gui::app::ScanResults& { return results; };
+    services.scanResults = [this]() -> core::network::ScanResults& { return results; };
     return services;
 }
 
 void shortenNetworkIntervals() {
-    auto& intervals = gui::app::intervals();
+    auto& intervals = gui::services::intervals();
     intervals.networkTick = 20;
     intervals.networkSettle = 400;
     intervals.networkArrange = 50;

@@ -35,10 +35,10 @@ bool writeNetwork(const QString& path, const core::network::NetworkRecord& recor
 // The window's services on `port` (none: no line at all). Find Available
 // Scanner searches by calling `search` and reads `results`.
 struct TestServices {
-    gui::app::ScanResults results;
+    core::network::ScanResults results;
     std::function<int()> search;
     int searches = 0;
-    gui::app::PasswordVerifier password;
+    gui::services::PasswordVerifier password;
 
     gui::network::NetworkServices on(core::link::CommPort* port);
 };

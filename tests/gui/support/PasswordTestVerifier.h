@@ -3,10 +3,10 @@
 // deliberately slow PBKDF2; the stored form carries its own iteration count,
 // so a verifier made here with few iterations is checked exactly as a real
 // one, only quicker.
-#include "gui/app/PasswordVerifier.h"
+#include "gui/services/PasswordVerifier.h"
 
 namespace guitest {
 
-gui::app::PasswordVerifier quickVerifier(const QString& password);
+gui::services::PasswordVerifier quickVerifier(const QString& password);
 
 } // namespace guitest

@@ -1,9 +1,9 @@
 #include "support/ScanLine.h"
 
-#include "gui/app/Intervals.h"
 #include "gui/network/AppMessageSession.h"
 #include "gui/network/SetCommAddress.h"
 #include "gui/network/WhosDia.h"
+#include "gui/services/Intervals.h"
 #include "support/AppTestSupport.h"
 
 #include <QDir>
@@ -101,7 +101,7 @@ bool ScanFixture::startScanFixture() {
     settings = std::make_unique<TemporarySettings>();
     notices = std::make_unique<ScriptedNotices>();
     prompts = std::make_unique<ScriptedPrompts>();
-    gui::app::intervals() = gui::app::Intervals{};
+    gui::services::intervals() = gui::services::Intervals{};
     line = std::make_unique<ScanLine>();
     return line->ready();
 }
@@ -115,7 +115,7 @@ void ScanFixture::stopScanFixture() {
 
 void SearchFixture::startSearchFixture(int scanStep) {
     QVERIFY(startScanFixture());
-    gui::app::intervals().scanStep = scanStep;
+    gui::services::intervals().scanStep = scanStep;
 }
 
 void SearchFixture::operateSearchWindow(std::function<void(gui::network::WhosDia&)> operate) {
@@ -170,12 +170,12 @@ void AddressFixture::waitForReport(const gui::network::SetCommAddress& dialog) {
     waitFor([&] { return !dialog.sending(); });
 }
 
-void AddressFixture::checkNotice(const gui::app::Notice& notice, const QString& text,
-                                 gui::app::NoticeIcon icon) {
+void AddressFixture::checkNotice(const gui::services::Notice& notice, const QString& text,
+                                 gui::services::NoticeIcon icon) {
     QCOMPARE(notice.caption, CAPTION);
     QCOMPARE(notice.text, text);
     QCOMPARE(notice.icon, icon);
-    QCOMPARE(notice.buttons, gui::app::NoticeButtons::Ok);
+    QCOMPARE(notice.buttons, gui::services::NoticeButtons::Ok);
 }
 
 } // namespace guitest

@@ -105,8 +105,8 @@ struct AddressFixture : ScanFixture {
     static void waitForReport(const gui::network::SetCommAddress& dialog);
     // A report of the assignment: the window's caption, `text`, `icon`, and
     // only an OK button.
-    static void checkNotice(const gui::app::Notice& notice, const QString& text,
-                            gui::app::NoticeIcon icon = gui::app::NoticeIcon::None);
+    static void checkNotice(const gui::services::Notice& notice, const QString& text,
+                            gui::services::NoticeIcon icon = gui::services::NoticeIcon::None);
 
     bool assigned = false;
 };

@@ -2,7 +2,8 @@
 
 namespace guitest {
 
-using namespace gui::app;
+using namespace gui::services;
+using namespace gui::services;
 
 NoticeAnswer ScriptedNotices::show(const Notice& notice) {
     shown.push_back(notice);

@@ -1,6 +1,6 @@
 #pragma once
 // Answers notices as the test chooses, and keeps every notice shown.
-#include "gui/app/Notices.h"
+#include "gui/services/Notices.h"
 
 #include <QStringList>
 
@@ -9,18 +9,18 @@
 
 namespace guitest {
 
-class ScriptedNotices : public gui::app::Notices {
+class ScriptedNotices : public gui::services::Notices {
 public:
-    ScriptedNotices() { gui::app::Notices::install(this); }
-    ~ScriptedNotices() override { gui::app::Notices::install(nullptr); }
+    ScriptedNotices() { gui::services::Notices::install(this); }
+    ~ScriptedNotices() override { gui::services::Notices::install(nullptr); }
 
-    gui::app::NoticeAnswer show(const gui::app::Notice& notice) override;
+    gui::services::NoticeAnswer show(const gui::services::Notice& notice) override;
 
     // Answers used in order; once they run out, every notice gets the
     // cautious answer (OK for a plain notice, otherwise No or Cancel) and is
     // counted as unanswered.
-    std::deque<gui::app::NoticeAnswer> answers;
-    std::vector<gui::app::Notice> shown;
+    std::deque<gui::services::NoticeAnswer> answers;
+    std::vector<gui::services::Notice> shown;
     int unanswered = 0;
 
     QStringList texts() const;

@@ -1,7 +1,7 @@
 #pragma once
 // Answers file, colour, printer and password prompts, and runs other modal
 // dialogs through handlers the test gives, as an operator would fill them in.
-#include "gui/app/Prompts.h"
+#include "gui/services/Prompts.h"
 
 #include <QStringList>
 
@@ -11,10 +11,10 @@
 
 namespace guitest {
 
-class ScriptedPrompts : public gui::app::Prompts {
+class ScriptedPrompts : public gui::services::Prompts {
 public:
-    ScriptedPrompts() { gui::app::Prompts::install(this); }
-    ~ScriptedPrompts() override { gui::app::Prompts::install(nullptr); }
+    ScriptedPrompts() { gui::services::Prompts::install(this); }
+    ~ScriptedPrompts() override { gui::services::Prompts::install(nullptr); }
 
     std::optional<QString> openFile(const QString& caption, const QString& filter,
                                     const QString& folder) override;

@@ -1,11 +1,11 @@
-#include "gui/app/PasswordEntryDialog.h"
+#include "gui/services/PasswordEntryDialog.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace gui::app {
+namespace gui::services {
 
 namespace {
 constexpr int MAX_PASSWORD_LENGTH = 16;
@@ -34,4 +34,4 @@ QString PasswordEntryDialog::entry() const {
     return m_entry->text();
 }
 
-} // namespace gui::app
+} // namespace gui::services

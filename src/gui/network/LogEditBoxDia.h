@@ -12,7 +12,7 @@ namespace core::network {
 class NetworkLog;
 }
 
-namespace gui::app {
+namespace gui::network {
 
 class LogEditBoxDia : public QDialog {
     Q_OBJECT
@@ -47,4 +47,4 @@ private:
     QAction* m_logCommErrors = nullptr;
 };
 
-} // namespace gui::app
+} // namespace gui::network

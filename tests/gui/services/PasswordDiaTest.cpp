@@ -1,8 +1,8 @@
 // The password prompt: what it accepts, what it says when it refuses, the
 // built-in codes it takes from the settings, and the operator's password as
 // the settings keep it.
-#include "gui/app/PasswordDia.h"
-#include "gui/app/AppSettings.h"
+#include "gui/services/PasswordDia.h"
+#include "gui/services/AppSettings.h"
 #include "support/AppTestSupport.h"
 #include "support/PasswordTestVerifier.h"
 
@@ -10,7 +10,7 @@
 
 #include <optional>
 
-using namespace gui::app;
+using namespace gui::services;
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "gui/app/PasswordVerifier.h"
+#include "gui/services/PasswordVerifier.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 
-namespace gui::app {
+namespace gui::services {
 
 namespace {
 
@@ -79,4 +79,4 @@ bool PasswordVerifier::matches(const QString& entry) const {
     return !isEmpty() && sameBytes(derive(entry, m_salt, m_iterations), m_digest);
 }
 
-} // namespace gui::app
+} // namespace gui::services

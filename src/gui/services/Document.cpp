@@ -1,8 +1,8 @@
-#include "gui/app/Document.h"
+#include "gui/services/Document.h"
 
 #include <QFileInfo>
 
-namespace gui::app {
+namespace gui::services {
 
 void Document::setPath(const QString& path) {
     m_path = path;
@@ -23,4 +23,4 @@ void Document::setModified(bool modified) {
     }
 }
 
-} // namespace gui::app
+} // namespace gui::services

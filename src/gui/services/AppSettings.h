@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace gui::app {
+namespace gui::services {
 
 namespace setting {
 inline constexpr const char* PORT = "PortToUseSection";
@@ -41,4 +41,4 @@ public:
     static void addRecentFile(const QString& path);
 };
 
-} // namespace gui::app
+} // namespace gui::services

@@ -2,7 +2,7 @@
 // Every interval the windows wait on, in milliseconds, in one table so that
 // tests can shorten them. The link's own timings are not here: they are never
 // shortened.
-namespace gui::app {
+namespace gui::services {
 
 struct Intervals {
     // Splash window: shown for, and start-up waits for (normal / high DPI).
@@ -30,4 +30,4 @@ struct Intervals {
 
 Intervals& intervals();
 
-} // namespace gui::app
+} // namespace gui::services

@@ -1,6 +1,6 @@
-#include "gui/app/Prompts.h"
+#include "gui/services/Prompts.h"
 
-#include "gui/app/PasswordEntryDialog.h"
+#include "gui/services/PasswordEntryDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -8,7 +8,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace gui::app {
+namespace gui::services {
 
 namespace {
 Prompts* installed = nullptr;
@@ -65,4 +65,4 @@ int DialogPrompts::exec(QDialog& dialog) {
     return dialog.exec();
 }
 
-} // namespace gui::app
+} // namespace gui::services

@@ -1,9 +1,9 @@
-#include "gui/app/Notices.h"
+#include "gui/services/Notices.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-namespace gui::app {
+namespace gui::services {
 
 namespace {
 
@@ -81,4 +81,4 @@ NoticeAnswer DialogNotices::show(const Notice& notice) {
     return answerOf(box.exec());
 }
 
-} // namespace gui::app
+} // namespace gui::services

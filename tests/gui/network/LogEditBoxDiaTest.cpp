@@ -1,5 +1,5 @@
 // The log's list window following a real log file in a temporary folder.
-#include "gui/app/LogEditBoxDia.h"
+#include "gui/network/LogEditBoxDia.h"
 #include "core/network/NetworkLog.h"
 #include "support/AppTestSupport.h"
 #include "support/FileBytes.h"
@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-using gui::app::LogEditBoxDia;
+using gui::network::LogEditBoxDia;
 using guitest::readFile;
 namespace cn = core::network;
 
@@ -171,7 +171,7 @@ void LogEditBoxDiaTest::logThatIsOffIsNotShown() {
     QVERIFY(!window.isVisible());
     QCOMPARE(m_session->notices.captions(), QStringList{"Log File Notice"});
     QCOMPARE(m_session->notices.texts(), QStringList{"The log file was not enabled"});
-    QCOMPARE(m_session->notices.shown.front().icon, gui::app::NoticeIcon::Warning);
+    QCOMPARE(m_session->notices.shown.front().icon, gui::services::NoticeIcon::Warning);
 }
 
 void LogEditBoxDiaTest::logOutlivesItsWindow() {

@@ -8,13 +8,13 @@
 //
 //     PasswordDia dia(PasswordDia::Expected::verifier(app.password()));
 //     if (dia.exec() == PasswordDia::Ok) { ... }
-#include "gui/app/PasswordVerifier.h"
+#include "gui/services/PasswordVerifier.h"
 
 #include <QString>
 
 #include <utility>
 
-namespace gui::app {
+namespace gui::services {
 
 class PasswordDia {
 public:
@@ -95,4 +95,4 @@ private:
     QString m_entry;
 };
 
-} // namespace gui::app
+} // namespace gui::services

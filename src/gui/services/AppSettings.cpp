@@ -1,8 +1,8 @@
-#include "gui/app/AppSettings.h"
+#include "gui/services/AppSettings.h"
 
 #include <QSettings>
 
-namespace gui::app {
+namespace gui::services {
 
 // Organisation and application are named in every QSettings here rather than
 // taken from the QCoreApplication, so that the store is the same whoever
@@ -74,4 +74,4 @@ void AppSettings::addRecentFile(const QString& path) {
     }
 }
 
-} // namespace gui::app
+} // namespace gui::services

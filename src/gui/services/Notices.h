@@ -7,7 +7,11 @@
 
 class QWidget;
 
-namespace gui::app {
+namespace gui::services {
+
+// The main window's title, and the caption of the notices that speak for the
+// program as a whole.
+inline constexpr const char* PROGRAM_TITLE = "Talvo Software 7.1";
 
 enum class NoticeIcon { None, Information, Warning, Error, Question };
 enum class NoticeButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
@@ -41,4 +45,4 @@ public:
     NoticeAnswer show(const Notice& notice) override;
 };
 
-} // namespace gui::app
+} // namespace gui::services

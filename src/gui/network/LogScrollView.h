@@ -3,7 +3,7 @@
 // up.
 #include <QPlainTextEdit>
 
-namespace gui::app {
+namespace gui::network {
 
 class LogCommDoc;
 
@@ -13,4 +13,4 @@ public:
     explicit LogScrollView(LogCommDoc& document, QWidget* parent = nullptr);
 };
 
-} // namespace gui::app
+} // namespace gui::network

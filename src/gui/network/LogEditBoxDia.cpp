@@ -1,4 +1,4 @@
-#include "gui/app/LogEditBoxDia.h"
+#include "gui/network/LogEditBoxDia.h"
 
 #include "core/network/NetworkLog.h"
 #include "core/network/NetworkNotice.h"
@@ -11,7 +11,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-namespace gui::app {
+namespace gui::network {
 
 namespace {
 
@@ -142,4 +142,4 @@ void LogEditBoxDia::rebuildList() {
     }
 }
 
-} // namespace gui::app
+} // namespace gui::network

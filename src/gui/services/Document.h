@@ -2,12 +2,14 @@
 // A document of the multiple-document window: one file of one of the program's
 // three types, with its one view. The application's document manager creates,
 // opens, saves and closes documents through this interface.
+#include <QList>
 #include <QObject>
 #include <QString>
 
+class QAction;
 class QWidget;
 
-namespace gui::app {
+namespace gui::services {
 
 class Document : public QObject {
     Q_OBJECT
@@ -40,6 +42,9 @@ public:
     virtual void closed() {}
     // The document's one view, owned by the caller.
     virtual QWidget* createView(QWidget* parent) = 0;
+    // Commands of the document itself that its view's menus offer beside the
+    // view's own (a network's Log File).
+    virtual QList<QAction*> viewActions() const { return {}; }
 
 signals:
     void titleChanged();
@@ -51,4 +56,4 @@ private:
     bool m_modified = false;
 };
 
-} // namespace gui::app
+} // namespace gui::services

@@ -6,7 +6,7 @@
 
 class QLineEdit;
 
-namespace gui::app {
+namespace gui::services {
 
 class PasswordEntryDialog : public QDialog {
     Q_OBJECT
@@ -18,4 +18,4 @@ private:
     QLineEdit* m_entry;
 };
 
-} // namespace gui::app
+} // namespace gui::services

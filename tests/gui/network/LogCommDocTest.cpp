@@ -1,6 +1,6 @@
 // A log file opened as a document: refused while its network writes it,
 // shown once the network has finished it.
-#include "gui/app/LogCommDoc.h"
+#include "gui/network/LogCommDoc.h"
 #include "gui/network/GrfCommDoc.h"
 #include "support/AppTestSupport.h"
 #include "support/FileBytes.h"
@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-using gui::app::LogCommDoc;
+using gui::network::LogCommDoc;
 using guitest::readFile;
 using guitest::writeFile;
 

@@ -1,12 +1,12 @@
-#include "gui/app/PasswordDia.h"
+#include "gui/services/PasswordDia.h"
 
-#include "gui/app/AppSettings.h"
-#include "gui/app/Notices.h"
-#include "gui/app/Prompts.h"
+#include "gui/services/AppSettings.h"
+#include "gui/services/Notices.h"
+#include "gui/services/Prompts.h"
 
 #include <cstring>
 
-namespace gui::app {
+namespace gui::services {
 
 namespace {
 
@@ -157,4 +157,4 @@ PasswordVerifier PasswordDia::confirmedPassword(const PasswordVerifier& first, c
     return first;
 }
 
-} // namespace gui::app
+} // namespace gui::services

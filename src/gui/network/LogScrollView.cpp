@@ -1,10 +1,10 @@
-#include "gui/app/LogScrollView.h"
+#include "gui/network/LogScrollView.h"
 
-#include "gui/app/LogCommDoc.h"
+#include "gui/network/LogCommDoc.h"
 
 #include <QFontDatabase>
 
-namespace gui::app {
+namespace gui::network {
 
 LogScrollView::LogScrollView(LogCommDoc& document, QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName("LogScrollView");
@@ -14,4 +14,4 @@ LogScrollView::LogScrollView(LogCommDoc& document, QWidget* parent) : QPlainText
     setPlainText(document.text());
 }
 
-} // namespace gui::app
+} // namespace gui::network

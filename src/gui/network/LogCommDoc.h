@@ -1,21 +1,21 @@
 #pragma once
 // A network log (".log") opened from disk to be read. The log of a network
 // that is open is refused: the network's log window shows it as it grows.
-#include "gui/app/Document.h"
-#include "gui/app/DocumentTemplate.h"
+#include "gui/services/Document.h"
+#include "gui/services/DocumentTemplate.h"
 
 #include <QFile>
 
-namespace gui::app {
+namespace gui::network {
 
-class LogCommDoc : public Document {
+class LogCommDoc : public services::Document {
     Q_OBJECT
 public:
-    using Document::Document;
+    using services::Document::Document;
 
     // "Log", "Log File", "Log Files (*.Log)", ".Log", "LogComm.Document",
     // "LogCom Document".
-    static DocumentTemplate documentTemplate();
+    static services::DocumentTemplate documentTemplate();
 
     // Refused: logs are made by their networks.
     bool createNew() override;
@@ -33,4 +33,4 @@ private:
     QFile m_file;
 };
 
-} // namespace gui::app
+} // namespace gui::network

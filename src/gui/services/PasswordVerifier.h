@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace gui::app {
+namespace gui::services {
 
 class PasswordVerifier {
 public:
@@ -28,4 +28,4 @@ private:
     QByteArray m_digest;
 };
 
-} // namespace gui::app
+} // namespace gui::services

@@ -11,7 +11,7 @@
 class QDialog;
 class QPrinter;
 
-namespace gui::app {
+namespace gui::services {
 
 class Prompts {
 public:
@@ -47,4 +47,4 @@ public:
     int exec(QDialog& dialog) override;
 };
 
-} // namespace gui::app
+} // namespace gui::services

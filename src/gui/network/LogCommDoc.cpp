@@ -1,18 +1,18 @@
-#include "gui/app/LogCommDoc.h"
+#include "gui/network/LogCommDoc.h"
 
 #include "core/io/AtomicFile.h"
 #include "core/network/NetworkLog.h"
 #include "core/network/NetworkNotice.h"
-#include "gui/app/LogScrollView.h"
-#include "gui/app/Notices.h"
 #include "gui/network/GrfCommDoc.h"
+#include "gui/network/LogScrollView.h"
+#include "gui/services/Notices.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 #include <vector>
 
-namespace gui::app {
+namespace gui::network {
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr const char* SAVE_ERROR_CAPTION = "File Error Notice";
 
 } // namespace
 
-DocumentTemplate LogCommDoc::documentTemplate() {
+services::DocumentTemplate LogCommDoc::documentTemplate() {
     return {"Log", "Log File", "Log Files (*.Log)", ".Log", "LogComm.Document", "LogCom Document", [] {
                 return std::make_unique<LogCommDoc>();
             }};
@@ -40,7 +40,8 @@ bool LogCommDoc::load(const QString& path) {
     }
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly)) {
-        tell(OPEN_ERROR_CAPTION, QString("%1\n%2").arg(path, m_file.errorString()), NoticeIcon::Error);
+        services::tell(OPEN_ERROR_CAPTION, QString("%1\n%2").arg(path, m_file.errorString()),
+                       services::NoticeIcon::Error);
         return false;
     }
     setPath(path);
@@ -52,22 +53,24 @@ bool LogCommDoc::store(const QString& path) {
         return true;
     }
     if (!m_file.seek(0)) {
-        tell(SAVE_ERROR_CAPTION, QString("%1\n%2").arg(m_file.fileName(), m_file.errorString()),
-             NoticeIcon::Error);
+        services::tell(SAVE_ERROR_CAPTION, QString("%1\n%2").arg(m_file.fileName(), m_file.errorString()),
+                       services::NoticeIcon::Error);
         return false;
     }
     const QByteArray content = m_file.readAll();
     const std::vector<uint8_t> bytes(content.begin(), content.end());
     const core::io::FileResult written = core::io::writeFileAtomically(path.toStdString(), bytes);
     if (!written.ok) {
-        tell(SAVE_ERROR_CAPTION, QString::fromStdString(written.error), NoticeIcon::Error);
+        services::tell(SAVE_ERROR_CAPTION, QString::fromStdString(written.error),
+                       services::NoticeIcon::Error);
         return false;
     }
     // The document is the copy from now on, as a saved document is.
     m_file.close();
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly)) {
-        tell(OPEN_ERROR_CAPTION, QString("%1\n%2").arg(path, m_file.errorString()), NoticeIcon::Error);
+        services::tell(OPEN_ERROR_CAPTION, QString("%1\n%2").arg(path, m_file.errorString()),
+                       services::NoticeIcon::Error);
     }
     setPath(path);
     return true;
@@ -89,4 +92,4 @@ QString LogCommDoc::text() {
     return network::networkText({content.constData(), static_cast<std::size_t>(content.size())});
 }
 
-} // namespace gui::app
+} // namespace gui::network
