@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace core::settings {
@@ -87,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SerialNumberOfImage,
                                          SerialCase{{0x30, 0x00, 0x00}, 300000, 2, "300000"},
                                          SerialCase{{0x65, 0x43, 0x21}, 654321, 3, "654321"},
                                          SerialCase{{0x70, 0x00, 0x00}, 700000, 4, "700000"},
-                                         SerialCase{{0x00, 0x00, 0x00}, 0, 1, "000000"}));
+                                         SerialCase{{0x00, 0x00, 0x00}, 0, 1, "000000"}),
+                         [](const testing::TestParamInfo<SerialCase>& info) {
+                             return std::string("Serial") + info.param.text;
+                         });
 
 struct FirmwareCase {
     uint8_t major;
@@ -110,7 +114,11 @@ TEST_P(FirmwareOfImage, ComparesMajorThenMinor) {
 INSTANTIATE_TEST_SUITE_P(Cases, FirmwareOfImage,
                          testing::Values(FirmwareCase{6, 0, true, true}, FirmwareCase{5, 6, true, false},
                                          FirmwareCase{5, 7, true, true}, FirmwareCase{5, 5, false, false},
-                                         FirmwareCase{4, 9, false, false}));
+                                         FirmwareCase{4, 9, false, false}),
+                         [](const testing::TestParamInfo<FirmwareCase>& info) {
+                             return "Firmware" + std::to_string(info.param.major) + "_" +
+                                    std::to_string(info.param.minor);
+                         });
 
 // Byte 58 is chosen by firmware alone: the same byte value reads as a
 // smoothing value on 5.6 and as a temperature on 5.5.
@@ -176,7 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FirmwareDisplayText,
     testing::Values(FirmwareTextCase{5, 1, 0x10, "5.1B"}, FirmwareTextCase{5, 1, 0x13, "5.1B"},
                     FirmwareTextCase{5, 2, 0x10, "5.2"}, FirmwareTextCase{5, 1, 0x20, "5.1"},
-                    FirmwareTextCase{5, 1, 0x01, "5.1"}, FirmwareTextCase{5, 7, 0x00, "5.7"}));
+                    FirmwareTextCase{5, 1, 0x01, "5.1"}, FirmwareTextCase{5, 7, 0x00, "5.7"}),
+    [](const testing::TestParamInfo<FirmwareTextCase>& info) {
+        // Two cases may show the same text: the variant byte tells them apart.
+        return "Firmware" + std::to_string(info.param.major) + "_" + std::to_string(info.param.minor) +
+               "Variant" + std::to_string(info.param.remoteFileSelect);
+    });
 
 TEST(SettingsImage, ProductCodeIsByteSeventyLowAndSeventyOneHigh) {
     SettingsImage image;
