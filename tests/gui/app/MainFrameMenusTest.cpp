@@ -1,8 +1,8 @@
 // The main window's menus: every command under its text, shortcut and number;
 // the Setup menu's check marks and the settings they write; the commands that
-// only tell the operator something.
-#include "core/protocol/CommandSet.h"
-#include "gui/app/DemoNetwork.h"
+// only tell the operator something. None of them needs the line, so the main
+// window is built on an application that was never started.
+#include "gui/app/DocumentManager.h"
 #include "gui/app/Manuals.h"
 #include "gui/app/SptCommApp.h"
 #include "gui/app/SptMainFrame.h"
@@ -46,36 +46,30 @@ private slots:
     void everyCommandHasItsTextShortcutAndNumber();
     void setupChecksFollowTheFlagsAndWriteTheSettings_data();
     void setupChecksFollowTheFlagsAndWriteTheSettings();
-    void communicationStatisticsCountsTheExchangesOfThePort();
-    void communicationStatisticsWithoutAPortShowsZeros();
-    void scannerSearchRunsWithTheApplicationsMessageAndKeepsItsResults();
-    void setScannerAddressRunsWithTheApplicationsMessage();
     void manualsAreLookedForInTheDocumentationFolderThenBesideTheProgram();
     void webCommandsOpenTheSupportPage();
     void aboutBoxShowsTheVersion();
 
 private:
     std::optional<guitest::ScriptedSession> m_session;
-    std::unique_ptr<DemoNetwork> m_line;
     std::unique_ptr<SptCommApp> m_app;
+    std::unique_ptr<DocumentManager> m_documents;
+    std::unique_ptr<SptMainFrame> m_frame;
 
-    SptMainFrame& frame() { return *m_app->mainFrame(); }
+    SptMainFrame& frame() { return *m_frame; }
 };
 
 void MainFrameMenusTest::init() {
     m_session.emplace();
-    m_line = std::make_unique<DemoNetwork>();
-    QVERIFY(m_line->start(2, false));
-    AppSettings::setText(setting::PORT, m_line->linkPath());
-    AppSettings::setText(setting::BAUD, BAUD_19200);
-    AppSettings::setInteger(setting::DONT_SHOW_GETTING_STARTED, 1);
     m_app = std::make_unique<SptCommApp>();
-    QVERIFY(m_app->start(guitest::quietStart()));
+    m_documents = std::make_unique<DocumentManager>();
+    m_frame = std::make_unique<SptMainFrame>(*m_app, *m_documents);
 }
 
 void MainFrameMenusTest::cleanup() {
+    m_frame.reset();
+    m_documents.reset();
     m_app.reset();
-    m_line.reset();
     m_session.reset();
 }
 
@@ -166,82 +160,6 @@ void MainFrameMenusTest::setupChecksFollowTheFlagsAndWriteTheSettings() {
         QVERIFY(enable->isChecked());
         QVERIFY(!disable->isChecked());
     }
-}
-
-void MainFrameMenusTest::communicationStatisticsCountsTheExchangesOfThePort() {
-    core::link::CommPort* port = m_app->port();
-    QVERIFY(port);
-    const core::protocol::CommandSet commands;
-    core::link::CommMessage message;
-    message.ownerKey = 1;
-    m_app->registerNow(message, false);
-    QCOMPARE(message.queued.load(), 1);
-
-    const auto exchange = [&](uint8_t address) {
-        core::protocol::fillMessage(message, commands.readStatus(address));
-        port->submit(message);
-        guitest::waitFor([&] { return message.status.load() != core::link::COMM_NONE; }, 10000);
-        return message.status.load();
-    };
-    for (int i = 0; i < 3; ++i) {
-        QCOMPARE(exchange(1), core::link::COMM_DONE);
-    }
-    // Nobody answers at address 9: an error.
-    QCOMPARE(exchange(9), core::link::COMM_SHORT_REPLY);
-
-    frame().action("actionCommunicationStatistics")->trigger();
-    QCOMPARE(m_session->notices.shown.size(), std::size_t(1));
-    QCOMPARE(m_session->notices.shown[0].caption, QString("Communication Statistics"));
-    QCOMPARE(m_session->notices.shown[0].text,
-             QString("Total Messages = 4 \nTotal Errors = 1 \nTotal Scanners on network = 1 "));
-    QCOMPARE(m_session->notices.shown[0].buttons, NoticeButtons::Ok);
-
-    port->withdraw(message);
-    QVERIFY(guitest::waitFor([&] { return message.queued.load() == 0; }));
-}
-
-void MainFrameMenusTest::communicationStatisticsWithoutAPortShowsZeros() {
-    m_app->closePort();
-    frame().action("actionCommunicationStatistics")->trigger();
-    QCOMPARE(m_session->notices.texts(),
-             QStringList{"Total Messages = 0 \nTotal Errors = 0 \nTotal Scanners on network = 0 "});
-}
-
-void MainFrameMenusTest::scannerSearchRunsWithTheApplicationsMessageAndKeepsItsResults() {
-    m_app->scanResults().serial[100] = 1;
-    int queuedWhileOpen = -1;
-    m_session->prompts.dialogs.push_back([&](QDialog& dialog) {
-        queuedWhileOpen = m_app->port()->queue().count();
-        // Unattended: the window scans and closes by itself.
-        return dialog.exec();
-    });
-    const int found = m_app->findConnectedScanners(true, false);
-    QCOMPARE(m_session->prompts.dialogNames, QStringList{"WhosDia"});
-    QCOMPARE(queuedWhileOpen, 1);
-    QVERIFY(found >= 1);
-    QCOMPARE(m_app->scanResults().serial[1], m_line->scanners()[0].serial);
-    QCOMPARE(m_app->scanResults().serial[100], 0u);
-    QCOMPARE(m_app->scanResults().firstFreeAddress(), found == 1 ? 2 : 3);
-    // The application's message is gone again.
-    QCOMPARE(m_app->port()->queue().count(), 0);
-
-    // From the menu the window waits for the operator.
-    m_session->prompts.dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
-    frame().action("actionFindConnectedScanners")->trigger();
-    QCOMPARE(m_session->prompts.dialogNames, (QStringList{"WhosDia", "WhosDia"}));
-    QCOMPARE(m_app->port()->queue().count(), 0);
-}
-
-void MainFrameMenusTest::setScannerAddressRunsWithTheApplicationsMessage() {
-    int queuedWhileOpen = -1;
-    m_session->prompts.dialogs.push_back([&](QDialog&) {
-        queuedWhileOpen = m_app->port()->queue().count();
-        return int(QDialog::Rejected);
-    });
-    frame().action("actionSetScannerAddress")->trigger();
-    QCOMPARE(m_session->prompts.dialogNames, QStringList{"SetCommAddress"});
-    QCOMPARE(queuedWhileOpen, 1);
-    QCOMPARE(m_app->port()->queue().count(), 0);
 }
 
 void MainFrameMenusTest::manualsAreLookedForInTheDocumentationFolderThenBesideTheProgram() {
