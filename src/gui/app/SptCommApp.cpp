@@ -55,6 +55,20 @@ int16_t portNumberOf(const QString& portName) {
     return match.hasMatch() ? static_cast<int16_t>(match.captured(1).toInt()) : 0;
 }
 
+// Why a command that talks to the scanners through the application's own
+// message cannot run: without a running link its message would never be
+// queued, and the command would end without a word.
+QString noLinkText(const QString& command, const QString& portName) {
+    const QString why = portName.isEmpty()
+                            ? QString("no USB Adapter port has been chosen.\n\nPlease choose")
+                            : QString("the USB Adapter port %1 is not open.\n\nPlease check that the USB "
+                                      "Adapter is connected, then choose")
+                                  .arg(portName);
+    return QString("%1 cannot run: %2 the USB Adapter's port with Setup > Find USB Adapter COM Port or "
+                   "Setup > Manually Set USB Adapter COM Port.")
+        .arg(command, why);
+}
+
 } // namespace
 
 int ScanResults::firstFreeAddress() const {
@@ -145,9 +159,18 @@ bool SptCommApp::start(const StartOptions& options) {
     } else {
         const QString port = AppSettings::text(setting::PORT);
         const QString baud = AppSettings::text(setting::BAUD);
-        if (!port.isEmpty() && port != DISABLED && !baud.isEmpty()) {
+        const bool portSet = !port.isEmpty() && port != DISABLED;
+        // A stored password means the setup has run once: a port lost since
+        // then is the adapter's to find again, never a reason to ask for a
+        // new password over the operator's own.
+        const bool setUp = !baud.isEmpty() && (portSet || !AppSettings::text(setting::PASSWORD).isEmpty());
+        if (setUp) {
             d->password = PasswordDia::operatorPassword();
-            startLink(port);
+            if (portSet) {
+                startLink(port);
+            } else {
+                offerAdapterSearch();
+            }
         } else if (!runFirstRunSetup()) {
             return false;
         }
@@ -345,13 +368,7 @@ QString SptCommApp::portName() const {
 void SptCommApp::startLink(const QString& portName) {
     switch (openPort(portName)) {
     case core::link::CommOpenResult::NotOpened:
-        if (ask("USB Adapter Not Found",
-                "Talvo Software could not connect to the USB Adapter. Would you like Talvo Software to "
-                "attempt to "
-                "automatically find your USB Adapter now?",
-                NoticeButtons::YesNo, NoticeIcon::Information) == NoticeAnswer::Yes) {
-            runAdapterSearch();
-        }
+        offerAdapterSearch();
         break;
     case core::link::CommOpenResult::OpenedWithoutWorker:
         tell("Port Error",
@@ -362,6 +379,15 @@ void SptCommApp::startLink(const QString& portName) {
         break;
     case core::link::CommOpenResult::Running:
         break;
+    }
+}
+
+void SptCommApp::offerAdapterSearch() {
+    if (ask("USB Adapter Not Found",
+            "Talvo Software could not connect to the USB Adapter. Would you like Talvo Software to "
+            "attempt to automatically find your USB Adapter now?",
+            NoticeButtons::YesNo, NoticeIcon::Information) == NoticeAnswer::Yes) {
+        runAdapterSearch();
     }
 }
 
@@ -501,12 +527,22 @@ int SptCommApp::findConnectedScanners(bool unattended, bool shortMode) {
                                              d->frame.get());
 }
 
+bool SptCommApp::linkRunningFor(const QString& command) {
+    if (d->port && d->port->openResult() == core::link::CommOpenResult::Running) {
+        return true;
+    }
+    tell("Comm Notice", noLinkText(command, d->portName), NoticeIcon::Warning);
+    return false;
+}
+
 void SptCommApp::findConnectedScannersCommand() {
-    findConnectedScanners(false, false);
+    if (linkRunningFor("Find Connected Scanners")) {
+        findConnectedScanners(false, false);
+    }
 }
 
 void SptCommApp::setScannerAddress() {
-    if (d->port) {
+    if (linkRunningFor("Set Scanner Address")) {
         network::runSetScannerAddress(*d->port, d->frame.get());
     }
 }

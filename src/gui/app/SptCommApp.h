@@ -129,6 +129,11 @@ private:
     void autoOpenLastNetwork();
     void documentOpened(Document& document);
     Document* newNetwork(const QString& title);
+    // "USB Adapter Not Found": Yes runs the adapter search.
+    void offerAdapterSearch();
+    // True when the port runs; otherwise tells the operator why `command`
+    // cannot run.
+    bool linkRunningFor(const QString& command);
     void runAdapterSearch();
 };
 

@@ -49,6 +49,7 @@ private slots:
     void communicationStatisticsWithoutAPortShowsZeros();
     void scannerSearchRunsWithTheApplicationsMessageAndKeepsItsResults();
     void setScannerAddressRunsWithTheApplicationsMessage();
+    void scannerCommandsSayWhyTheyCannotRunWithoutTheLine();
     void manualsAreLookedForInTheDocumentationFolderThenBesideTheProgram();
     void webCommandsOpenTheSupportPage();
     void aboutBoxShowsTheVersion();
@@ -241,6 +242,31 @@ void MainFrameMenusTest::setScannerAddressRunsWithTheApplicationsMessage() {
     QCOMPARE(m_session->prompts.dialogNames, QStringList{"SetCommAddress"});
     QCOMPARE(queuedWhileOpen, 1);
     QCOMPARE(m_app->port()->queue().count(), 0);
+}
+
+void MainFrameMenusTest::scannerCommandsSayWhyTheyCannotRunWithoutTheLine() {
+    // The adapter went: its port no longer opens.
+    const QString gone = m_session->file("ttyUSB-gone");
+    QCOMPARE(m_app->openPort(gone), core::link::CommOpenResult::NotOpened);
+    const struct {
+        const char* action;
+        QString command;
+    } commands[] = {
+        {"actionFindConnectedScanners", "Find Connected Scanners"},
+        {"actionSetScannerAddress", "Set Scanner Address"},
+    };
+    for (const auto& command : commands) {
+        m_session->notices.shown.clear();
+        frame().action(command.action)->trigger();
+        QCOMPARE(m_session->notices.captions(), QStringList{"Comm Notice"});
+        QCOMPARE(m_session->notices.texts(),
+                 QStringList{command.command + " cannot run: the USB Adapter port " + gone +
+                             " is not open.\n\nPlease check that the USB Adapter is connected, then choose "
+                             "the USB Adapter's port with Setup > Find USB Adapter COM Port or Setup > "
+                             "Manually Set USB Adapter COM Port."});
+        QCOMPARE(m_session->notices.shown[0].icon, NoticeIcon::Warning);
+    }
+    QVERIFY(m_session->prompts.dialogNames.isEmpty());
 }
 
 void MainFrameMenusTest::manualsAreLookedForInTheDocumentationFolderThenBesideTheProgram() {
