@@ -267,9 +267,11 @@ void SptMainFrame::updateRecentFiles() {
 }
 
 void SptMainFrame::closeEvent(QCloseEvent* event) {
+    m_closing = true;
     if (m_documents.closeAll()) {
         event->accept();
     } else {
+        m_closing = false;
         event->ignore();
     }
 }

@@ -16,6 +16,12 @@ NetworkServices NetworkServices::fromApplication() {
         application->registerNow(message, false);
     };
     services.link.port = [application] { return application->port(); };
+    // While the save questions of a closing main window are open, the icons
+    // must not poll on, nor ask whether to exit.
+    services.link.mainWindowClosing = [application] {
+        const app::SptMainFrame* frame = application->mainFrame();
+        return frame != nullptr && frame->closing();
+    };
     services.link.closeMainWindow = [application] {
         if (QWidget* frame = application->mainFrame()) {
             frame->close();

@@ -6,6 +6,9 @@ using namespace gui::app;
 
 NoticeAnswer ScriptedNotices::show(const Notice& notice) {
     shown.push_back(notice);
+    if (whileShown) {
+        whileShown(notice);
+    }
     if (!answers.empty()) {
         const NoticeAnswer answer = answers.front();
         answers.pop_front();
