@@ -547,10 +547,4 @@ void SptCommApp::setScannerAddress() {
     }
 }
 
-void SptCommApp::replayFile() {
-    runReplayFileDialog();
-}
-
-void SptCommApp::runReplayFileDialog() {}
-
 } // namespace gui::app

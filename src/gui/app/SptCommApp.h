@@ -107,7 +107,6 @@ public slots:
     void findConnectedScannersCommand();
     void setScannerAddress();
     void communicationStatistics();
-    void replayFile();
 
 signals:
     // The main window is on the screen (start-up step 4).
@@ -116,9 +115,6 @@ signals:
 private:
     struct Private;
     std::unique_ptr<Private> d;
-
-    // The playback dialog of flame frequency recordings.
-    void runReplayFileDialog();
 
     void registerDocumentTemplates();
     void readSettings();

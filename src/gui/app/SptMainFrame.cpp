@@ -7,6 +7,7 @@
 #include "gui/app/SptCommApp.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/widgets/AboutDia.h"
+#include "gui/widgets/CommandAvailability.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -125,8 +126,11 @@ void SptMainFrame::buildFileMenu() {
 void SptMainFrame::buildViewMenu() {
     QMenu* menu = menuBar()->addMenu("&View");
     menu->setObjectName("menuView");
-    connect(addCommand(menu, "&Flame Frequency Replay File (.fsr)", "actionFlameFrequencyReplayFile", 32850),
-            &QAction::triggered, &m_app, &SptCommApp::replayFile);
+    menu->setToolTipsVisible(true);
+    // The playback window of recordings is not built yet.
+    widgets::setBuilt(
+        *addCommand(menu, "&Flame Frequency Replay File (.fsr)", "actionFlameFrequencyReplayFile", 32850),
+        false);
 }
 
 void SptMainFrame::buildSetupMenu() {
