@@ -10,6 +10,7 @@
 #include "sim/PtyServer.h"
 #include "support/AppTestSupport.h"
 #include "support/PasswordTestVerifier.h"
+#include "support/TestClasses.h"
 
 #include <QTest>
 
@@ -237,5 +238,5 @@ private:
     std::optional<guitest::ScriptedSession> session;
 };
 
-QTEST_MAIN(FirstRunSetupTest)
+GUITEST_MAIN(FirstRunSetupTest)
 #include "FirstRunSetupTest.moc"

@@ -6,6 +6,7 @@
 #include "gui/app/SptCommApp.h"
 #include "gui/app/SptMainFrame.h"
 #include "support/AppTestSupport.h"
+#include "support/TestClasses.h"
 
 #include <QTest>
 
@@ -68,5 +69,5 @@ private:
     Intervals saved;
 };
 
-QTEST_MAIN(MainFrameClosingTest)
+GUITEST_MAIN(MainFrameClosingTest)
 #include "MainFrameClosingTest.moc"

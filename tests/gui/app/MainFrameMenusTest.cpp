@@ -8,6 +8,7 @@
 #include "gui/app/SptCommApp.h"
 #include "gui/app/SptMainFrame.h"
 #include "support/AppTestSupport.h"
+#include "support/TestClasses.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -341,5 +342,5 @@ void MainFrameMenusTest::aboutBoxShowsTheVersion() {
     QCOMPARE(caption, QString("About Talvo Software"));
 }
 
-QTEST_MAIN(MainFrameMenusTest)
+GUITEST_MAIN(MainFrameMenusTest)
 #include "MainFrameMenusTest.moc"

@@ -5,6 +5,7 @@
 #include "gui/app/SetPasswordCommand.h"
 #include "support/AppTestSupport.h"
 #include "support/PasswordTestVerifier.h"
+#include "support/TestClasses.h"
 
 #include <QTest>
 
@@ -100,5 +101,5 @@ private:
     std::optional<guitest::ScriptedSession> session;
 };
 
-QTEST_MAIN(PasswordSetTest)
+GUITEST_MAIN(PasswordSetTest)
 #include "PasswordSetTest.moc"

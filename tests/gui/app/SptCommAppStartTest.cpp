@@ -9,6 +9,7 @@
 #include "gui/network/GrfCommDoc.h"
 #include "support/AppTestSupport.h"
 #include "support/PasswordTestVerifier.h"
+#include "support/TestClasses.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -423,5 +424,5 @@ void SptCommAppStartTest::registrationIsQueuedAndDroppedWithItsOwner() {
     QVERIFY(guitest::waitFor([&] { return posted.queued.load() == 0; }));
 }
 
-QTEST_MAIN(SptCommAppStartTest)
+GUITEST_MAIN(SptCommAppStartTest)
 #include "SptCommAppStartTest.moc"

@@ -9,6 +9,7 @@
 #include "gui/network/GrfCommView.h"
 #include "support/AppTestSupport.h"
 #include "support/FileBytes.h"
+#include "support/TestClasses.h"
 
 #include <QFile>
 #include <QtTest>
@@ -322,5 +323,5 @@ void GrfCommDocTest::viewPaintsTheRecordsBackground() {
     QVERIFY(drawn);
 }
 
-QTEST_MAIN(GrfCommDocTest)
+GUITEST_MAIN(GrfCommDocTest)
 #include "GrfCommDocTest.moc"

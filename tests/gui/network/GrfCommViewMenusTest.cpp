@@ -9,6 +9,7 @@
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
 #include "support/ScanLine.h"
+#include "support/TestClasses.h"
 
 #include <QAction>
 #include <QHelpEvent>
@@ -392,5 +393,5 @@ void GrfCommViewMenusTest::fileEditorIsRefreshedAndEndsProgrammingMode() {
     QVERIFY(m_view->fileEditor() == nullptr);
 }
 
-QTEST_MAIN(GrfCommViewMenusTest)
+GUITEST_MAIN(GrfCommViewMenusTest)
 #include "GrfCommViewMenusTest.moc"
