@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default
+# Only the programs it runs: the tests and benchmarks are scripts/test.sh's
+# to build.
+cmake --build --preset default --target sptcomm sptsim sptctl
 
 bin=build/default/src/cmd
 

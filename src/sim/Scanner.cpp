@@ -385,13 +385,9 @@ Frame Scanner::writeConfigPage(std::span<const uint8_t> request) {
     image_.setActiveFile(static_cast<uint8_t>((page->activeFile() & ~SCANNER_ACTIVE_FILE_BITS) |
                                               (old.activeFile() & SCANNER_ACTIVE_FILE_BITS)));
     updateFlame(wasOn);
-
-    SettingsImage echo = settings();
-    std::copy_n(request.begin() + SettingsImage::FUNCTION,
-                SettingsImage::FILE_RECORDS - SettingsImage::FUNCTION,
-                echo.bytes.begin() + SettingsImage::FUNCTION);
-    echo.sealCrc();
-    return frameOf(echo.bytes);
+    // The reply is the page as it arrived, not what was kept of it: the
+    // program sees the write acknowledged, and reads back what was stored.
+    return Frame(request.begin(), request.end());
 }
 
 } // namespace sim

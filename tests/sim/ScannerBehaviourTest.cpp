@@ -116,11 +116,10 @@ TEST_F(ScannerBehaviourTest, WrittenConfigPageReplacesAllButTheScannersOwnFields
     forged.setFirmware({9, 9});
     forged.setBoardRevision('Z');
 
-    const Bytes echo = client.exchange(withCrc(commands.writeConfigPage(4, forged.bytes, 0x0200)), 256);
-    ASSERT_EQ(echo.size(), 256u);
-    EXPECT_EQ(echo[0], 4);
-    EXPECT_EQ(echo[1], 0x47);
-    EXPECT_TRUE(core::link::crcChecks(echo));
+    const Bytes sent = withCrc(commands.writeConfigPage(4, forged.bytes, 0x0200));
+    const Bytes echo = client.exchange(sent, 256);
+    // The echo is the page sent, the forged fields included, whatever was kept.
+    EXPECT_EQ(echo, sent);
 
     const SettingsImage stored = identity(client, 4);
     EXPECT_EQ(stored.faultCode(), 0x00080002u);

@@ -1,5 +1,6 @@
 #include "core/io/AtomicFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -68,36 +69,42 @@ FileResult writeFileAtomically(const std::filesystem::path& path, std::span<cons
     return FileResult::success();
 }
 
-FileResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
-                         std::vector<uint8_t>& bytes) {
+FileResult readFileStart(const std::filesystem::path& path, std::size_t count, std::vector<uint8_t>& bytes) {
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return FileResult::failure(systemReason("Cannot open", path, errno));
     }
     uint8_t chunk[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    while (bytes.size() < count) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, count - bytes.size()));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
             const int error = errno;
             ::close(fd);
+            bytes.clear();
             return FileResult::failure(systemReason("Cannot read", path, error));
         }
         if (n == 0) {
             break;
         }
-        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-            ::close(fd);
-            bytes.clear();
-            return FileResult::failure(path.string() + " is too large to be this kind of file");
-        }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     ::close(fd);
     return FileResult::success();
+}
+
+FileResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
+                         std::vector<uint8_t>& bytes) {
+    // One byte past the limit is enough to know the file is too large.
+    FileResult read = readFileStart(path, maxBytes + 1, bytes);
+    if (read.ok && bytes.size() > maxBytes) {
+        bytes.clear();
+        return FileResult::failure(path.string() + " is too large to be this kind of file");
+    }
+    return read;
 }
 
 } // namespace core::io

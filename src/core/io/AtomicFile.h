@@ -23,6 +23,11 @@ FileResult writeFileAtomically(const std::filesystem::path& path, std::span<cons
 
 // Reads a whole file, refusing anything larger than `maxBytes` so that a wrong
 // file chosen by mistake cannot exhaust memory.
-FileResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes, std::vector<uint8_t>& bytes);
+FileResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
+                         std::vector<uint8_t>& bytes);
+
+// Reads the first `count` bytes of a file, or all of a shorter one; whatever
+// follows them is left unread.
+FileResult readFileStart(const std::filesystem::path& path, std::size_t count, std::vector<uint8_t>& bytes);
 
 } // namespace core::io

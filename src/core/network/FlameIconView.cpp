@@ -54,7 +54,9 @@ void FlameIconView::drawBar(const RedrawInput& input) {
         faultBlink_ = false;
     } else {
         colour_ = BarColour::Red;
-        const bool fault = input.statusKnown && status.faultWord() != 0;
+        // Only the first byte counts: a warning such as over-temperature
+        // (byte 14) must not turn a scanner that is simply off into a fault.
+        const bool fault = input.statusKnown && status.faultByte() != 0;
         flameText_ = fault ? "Fault" : "Flame Off";
         faultBlink_ = fault;
     }

@@ -34,7 +34,7 @@ DocumentStore NetworkDocument::store(const std::filesystem::path& path) {
 }
 
 LogStartResult NetworkDocument::startLog() {
-    if (!valid_ || !path_) {
+    if (!path_) {
         return {};
     }
     return log_.startOrMove(*path_);

@@ -36,10 +36,10 @@ public:
     // no file and so no log until it is first stored.
     void createNew();
 
-    // Reads a network file. A network (Loaded) hands its path to the log. A
-    // file without the magic (NotGraphicsFile) leaves the document not valid
-    // with count 0 and no log: a log beside a file that is not a network would
-    // only empty some unrelated ".log". Refused leaves the document as it was.
+    // Reads a network file and hands its path to the log. A file without the
+    // magic (NotGraphicsFile) leaves the document not valid with count 0, and
+    // is logged all the same: the log records that this file was opened.
+    // Refused leaves the document as it was.
     DocumentLoad load(const std::filesystem::path& path);
 
     // Writes the network file (see storeNetworkFile) and, once it is written,
@@ -49,7 +49,7 @@ public:
 
     // Starts the log for the current file, for the application once it has
     // set the log from its setting after opening a network. Nothing without a
-    // file or for a document that is not valid.
+    // file.
     LogStartResult startLog();
 
     // The warning due before closing (see saveCheck).

@@ -94,6 +94,9 @@ struct StatusRecord {
     bool hasExtendedHardware() const { return hardware() >= EXTENDED_HARDWARE; }
 
     uint32_t faultWord() const;
+    // Bits 0 to 7 of the fault word: the scanner's own failures, without the
+    // warnings and outside errors of the higher bytes.
+    uint8_t faultByte() const { return bytes[STATUS_FAULT_WORD]; }
     bool criticalFault() const;
     bool overTemperatureWarning() const;
     bool remoteFileSelectError() const;

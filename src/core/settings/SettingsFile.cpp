@@ -9,11 +9,6 @@ namespace core::settings {
 
 namespace {
 
-// Far above any settings file, low enough that a wrong file picked by mistake
-// cannot make us read a disk image into memory. Larger files are refused as
-// unreadable.
-constexpr std::size_t READ_LIMIT = 64 * 1024;
-
 SettingsFileResult failed(SettingsFileFailure failure, std::string reason = {}) {
     return {failure, std::move(reason)};
 }
@@ -48,12 +43,12 @@ SettingsFileResult writeSettingsFile(const std::filesystem::path& path, const Se
 
 SettingsFileResult readSettingsFile(const std::filesystem::path& path, SettingsImage& image) {
     std::vector<uint8_t> bytes;
-    const io::FileResult read = io::readWholeFile(path, READ_LIMIT, bytes);
+    // Only the image is read: settings files written by other tools may carry
+    // bytes after it, and the CRC alone decides whether the image is whole.
+    const io::FileResult read = io::readFileStart(path, SettingsImage::SIZE, bytes);
     if (!read.ok) {
         return failed(SettingsFileFailure::Open, read.error);
     }
-    // A backup is one image, nothing less and nothing more: a longer file is not
-    // something this program wrote, whatever its first 256 bytes say.
     const std::optional<SettingsImage> stored = SettingsImage::fromBytes(bytes);
     if (!stored || !checkImage(*stored)) {
         return failed(SettingsFileFailure::ReadCrc);
@@ -71,7 +66,7 @@ SettingsDocument settingsDocumentFromBytes(std::span<const uint8_t> bytes) {
 
 SettingsDocumentLoad loadSettingsDocument(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
-    const io::FileResult read = io::readWholeFile(path, READ_LIMIT, bytes);
+    const io::FileResult read = io::readFileStart(path, SettingsImage::SIZE, bytes);
     if (!read.ok) {
         return {read.error, std::nullopt};
     }

@@ -3,8 +3,9 @@
 // scanner sent it, CRC included. The program never recomputes that CRC; it only
 // checks it, so a file always holds what the scanner itself vouched for.
 //
-// Two ways in: the backup restore, which refuses anything that is not a whole,
-// intact image, and the settings-file document, which shows whatever is there.
+// Two ways in: the backup restore, which refuses anything that does not start
+// with a whole, intact image, and the settings-file document, which shows
+// whatever is there.
 #include "core/settings/SettingsImage.h"
 
 #include <cstddef>
@@ -37,7 +38,8 @@ enum class SettingsFileFailure {
     Open,
     // A save was asked for an image whose CRC does not check; nothing was written.
     WriteCrc,
-    // The file is not exactly 256 bytes, or its CRC does not check.
+    // The file holds fewer than 256 bytes, or the CRC of its first 256 does
+    // not check.
     ReadCrc,
 };
 
@@ -72,8 +74,9 @@ inline bool checkImage(const SettingsImage& image) {
 // exactly as it was.
 SettingsFileResult writeSettingsFile(const std::filesystem::path& path, const SettingsImage& image);
 
-// Reads a backup for restoring: a file of exactly 256 bytes whose CRC checks.
-// On failure `image` is left unchanged.
+// Reads a backup for restoring: the first 256 bytes of the file, which must
+// all be there and whose CRC must check; anything after them is ignored. On
+// failure `image` is left unchanged.
 SettingsFileResult readSettingsFile(const std::filesystem::path& path, SettingsImage& image);
 
 // A settings file opened as a document: whatever the file holds, unchecked, so

@@ -8,6 +8,15 @@
 
 namespace gui::app {
 
+namespace {
+
+// Where a USB adapter appears when it is the only one. A machine without any
+// serial device yet still gets a port to keep, so that the next start looks
+// for the adapter there instead of running this setup again.
+constexpr const char* FIRST_ADAPTER_PORT = "/dev/ttyUSB0";
+
+} // namespace
+
 FirstRunSetup::FirstRunSetup(AdapterSearch::Link adapter,
                              std::function<void(const services::PasswordVerifier&)> setPassword)
     : m_closeMainWindow(adapter.closeMainWindow), m_search(std::move(adapter)),
@@ -26,7 +35,7 @@ bool FirstRunSetup::run() {
         }
         return false;
     }
-    m_portName = m_search.candidates().value(0);
+    m_portName = m_search.candidates().value(0, FIRST_ADAPTER_PORT);
     if (m_setPassword) {
         m_setPassword(services::PasswordDia::builtInCode(services::setting::FIRST_RUN_PASSWORD).toVerifier());
     }

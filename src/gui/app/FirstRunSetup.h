@@ -1,7 +1,8 @@
 #pragma once
 // The first-run setup: finds the USB adapter and creates the operator's
-// password. Runs at start-up while no port or line speed is configured (or
-// the port is "DISABLED"); when it does not complete the program ends.
+// password. Runs at start-up while no line speed is configured, or no port
+// (or the port "DISABLED") and no password; when it does not complete the
+// program ends.
 //
 //     FirstRunSetup setup(adapterLink, [&](const PasswordVerifier& v) { app.setPassword(v); });
 //     if (!setup.run()) { /* start-up fails */ }
@@ -25,8 +26,8 @@ public:
     // True when complete: "PortToUseSection", "BaudToUseSection" and the new
     // password's verifier in "PasswordToUseSection" are written.
     bool run();
-    // The port the setup ends with: the one found, else the last one tried,
-    // else the first device detected (empty when there is none).
+    // The port the setup ends with, never empty: the one found, else the last
+    // one tried, else the first device detected, else /dev/ttyUSB0.
     const QString& portName() const { return m_portName; }
 
 private:

@@ -55,6 +55,20 @@ int16_t portNumberOf(const QString& portName) {
     return match.hasMatch() ? static_cast<int16_t>(match.captured(1).toInt()) : 0;
 }
 
+// Why a command that talks to the scanners through the application's own
+// message cannot run: without a running link its message would never be
+// queued, and the command would end without a word.
+QString noLinkText(const QString& command, const QString& portName) {
+    const QString why = portName.isEmpty()
+                            ? QString("no USB Adapter port has been chosen.\n\nPlease choose")
+                            : QString("the USB Adapter port %1 is not open.\n\nPlease check that the USB "
+                                      "Adapter is connected, then choose")
+                                  .arg(portName);
+    return QString("%1 cannot run: %2 the USB Adapter's port with Setup > Find USB Adapter COM Port or "
+                   "Setup > Manually Set USB Adapter COM Port.")
+        .arg(command, why);
+}
+
 } // namespace
 
 struct SptCommApp::Private {
@@ -138,9 +152,18 @@ bool SptCommApp::start(const StartOptions& options) {
     } else {
         const QString port = services::AppSettings::text(services::setting::PORT);
         const QString baud = services::AppSettings::text(services::setting::BAUD);
-        if (!port.isEmpty() && port != services::DISABLED && !baud.isEmpty()) {
+        const bool portSet = !port.isEmpty() && port != services::DISABLED;
+        // A stored password means the setup has run once: a port lost since
+        // then is the adapter's to find again, never a reason to ask for a
+        // new password over the operator's own.
+        const bool setUp = !baud.isEmpty() && (portSet || !services::AppSettings::text(services::setting::PASSWORD).isEmpty());
+        if (setUp) {
             d->password = services::PasswordDia::operatorPassword();
-            startLink(port);
+            if (portSet) {
+                startLink(port);
+            } else {
+                offerAdapterSearch();
+            }
         } else if (!runFirstRunSetup()) {
             return false;
         }
@@ -177,6 +200,12 @@ network::NetworkServices SptCommApp::networkServices() {
     // The application outlives every document and its window.
     services.link.registerMessage = [this](core::link::CommMessage& message) { registerNow(message, false); };
     services.link.port = [this] { return port(); };
+    // While the save questions of a closing main window are open, the icons
+    // must not poll on, nor ask whether to exit.
+    services.link.mainWindowClosing = [this] {
+        const SptMainFrame* frame = mainFrame();
+        return frame != nullptr && frame->closing();
+    };
     services.link.closeMainWindow = [this] {
         if (QWidget* frame = mainFrame()) {
             frame->close();
@@ -358,15 +387,7 @@ QString SptCommApp::portName() const {
 void SptCommApp::startLink(const QString& portName) {
     switch (openPort(portName)) {
     case core::link::CommOpenResult::NotOpened:
-        if (services::ask(
-                "USB Adapter Not Found",
-                "Talvo Software could not connect to the USB Adapter. Would you like Talvo Software to "
-                "attempt to "
-                "automatically find your USB Adapter now?",
-                services::NoticeButtons::YesNo,
-                services::NoticeIcon::Information) == services::NoticeAnswer::Yes) {
-            runAdapterSearch();
-        }
+        offerAdapterSearch();
         break;
     case core::link::CommOpenResult::OpenedWithoutWorker:
         services::tell(
@@ -378,6 +399,15 @@ void SptCommApp::startLink(const QString& portName) {
         break;
     case core::link::CommOpenResult::Running:
         break;
+    }
+}
+
+void SptCommApp::offerAdapterSearch() {
+    if (services::ask("USB Adapter Not Found",
+            "Talvo Software could not connect to the USB Adapter. Would you like Talvo Software to "
+            "attempt to automatically find your USB Adapter now?",
+            services::NoticeButtons::YesNo, services::NoticeIcon::Information) == services::NoticeAnswer::Yes) {
+        runAdapterSearch();
     }
 }
 
@@ -517,20 +547,24 @@ int SptCommApp::findConnectedScanners(bool unattended, bool shortMode) {
                                              d->frame.get());
 }
 
-void SptCommApp::findConnectedScannersCommand() {
-    findConnectedScanners(false, false);
+bool SptCommApp::linkRunningFor(const QString& command) {
+    if (d->port && d->port->openResult() == core::link::CommOpenResult::Running) {
+        return true;
+    }
+    services::tell("Comm Notice", noLinkText(command, d->portName), services::NoticeIcon::Warning);
+    return false;
 }
 
-void SptCommApp::setScannerAddress() {
-    if (d->port) {
-        network::runSetScannerAddress(*d->port, d->frame.get());
+void SptCommApp::findConnectedScannersCommand() {
+    if (linkRunningFor("Find Connected Scanners")) {
+        findConnectedScanners(false, false);
     }
 }
 
-void SptCommApp::replayFile() {
-    runReplayFileDialog();
+void SptCommApp::setScannerAddress() {
+    if (linkRunningFor("Set Scanner Address")) {
+        network::runSetScannerAddress(*d->port, d->frame.get());
+    }
 }
-
-void SptCommApp::runReplayFileDialog() {}
 
 } // namespace gui::app

@@ -104,7 +104,6 @@ public slots:
     void findConnectedScannersCommand();
     void setScannerAddress();
     void communicationStatistics();
-    void replayFile();
 
 signals:
     // The main window is on the screen (start-up step 4).
@@ -113,9 +112,6 @@ signals:
 private:
     struct Private;
     std::unique_ptr<Private> d;
-
-    // The playback dialog of flame frequency recordings.
-    void runReplayFileDialog();
 
     void registerDocumentTemplates();
     // What each network window gets of the application.
@@ -128,6 +124,11 @@ private:
     void autoOpenLastNetwork();
     void documentOpened(services::Document& document);
     services::Document* newNetwork(const QString& title);
+    // "USB Adapter Not Found": Yes runs the adapter search.
+    void offerAdapterSearch();
+    // True when the port runs; otherwise tells the operator why `command`
+    // cannot run.
+    bool linkRunningFor(const QString& command);
     void runAdapterSearch();
 };
 

@@ -7,6 +7,7 @@
 #include "gui/services/Notices.h"
 #include "gui/services/Prompts.h"
 #include "gui/widgets/AboutDia.h"
+#include "gui/widgets/CommandAvailability.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -125,8 +126,11 @@ void SptMainFrame::buildFileMenu() {
 void SptMainFrame::buildViewMenu() {
     QMenu* menu = menuBar()->addMenu("&View");
     menu->setObjectName("menuView");
-    connect(addCommand(menu, "&Flame Frequency Replay File (.fsr)", "actionFlameFrequencyReplayFile", 32850),
-            &QAction::triggered, &m_app, &SptCommApp::replayFile);
+    menu->setToolTipsVisible(true);
+    // The playback window of recordings is not built yet.
+    widgets::setBuilt(
+        *addCommand(menu, "&Flame Frequency Replay File (.fsr)", "actionFlameFrequencyReplayFile", 32850),
+        false);
 }
 
 void SptMainFrame::buildSetupMenu() {
@@ -267,9 +271,11 @@ void SptMainFrame::updateRecentFiles() {
 }
 
 void SptMainFrame::closeEvent(QCloseEvent* event) {
+    m_closing = true;
     if (m_documents.closeAll()) {
         event->accept();
     } else {
+        m_closing = false;
         event->ignore();
     }
 }

@@ -42,6 +42,10 @@ public:
     void updateSetupChecks();
     void updateRecentFiles();
 
+    // True from the moment the window is asked to close until the close is
+    // refused (at a save question): windows start no new work meanwhile.
+    bool closing() const { return m_closing; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -61,6 +65,7 @@ private:
 
     SptCommApp& m_app;
     DocumentManager& m_documents;
+    bool m_closing = false;
     QMdiArea* m_area;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_windowMenu = nullptr;

@@ -432,6 +432,10 @@ void FlameIcon::setDataWindowFactory(DataWindowFactory factory) {
     dataWindowFactory() = std::move(factory);
 }
 
+bool FlameIcon::dataWindowsBuilt() {
+    return static_cast<bool>(dataWindowFactory());
+}
+
 QWidget* FlameIcon::dataWindow(DataWindow window) const {
     return m_dataWindows[slot(window)];
 }

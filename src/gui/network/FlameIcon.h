@@ -92,6 +92,8 @@ public:
     void requestIdentity();
 
     static void setDataWindowFactory(DataWindowFactory factory);
+    // A factory is installed: the icon's commands can open data windows.
+    static bool dataWindowsBuilt();
     QWidget* dataWindow(DataWindow window) const;
     void dataWindowClosed(DataWindow window);
 

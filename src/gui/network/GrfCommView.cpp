@@ -373,6 +373,10 @@ void GrfCommView::setFileEditorFactory(FileEditorFactory factory) {
     fileEditorFactory() = std::move(factory);
 }
 
+bool GrfCommView::fileEditorBuilt() {
+    return static_cast<bool>(fileEditorFactory());
+}
+
 bool GrfCommView::fileEditorShown() const {
     return m_fileEditor && m_fileEditor->widget() && m_fileEditor->widget()->isVisible();
 }

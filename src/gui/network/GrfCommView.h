@@ -90,6 +90,8 @@ public:
     // The File Editor: made by the installed factory (none until the File
     // Editor exists: Setup/Program then does only its bookkeeping).
     static void setFileEditorFactory(FileEditorFactory factory);
+    // A factory is installed: Setup/Program can open a File Editor.
+    static bool fileEditorBuilt();
     NetworkFileEditor* fileEditor() const { return m_fileEditor.get(); }
     // True while the File Editor's window is open and visible; Setup/Program
     // is greyed then.

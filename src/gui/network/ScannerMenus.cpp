@@ -4,6 +4,7 @@
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommView.h"
 #include "gui/network/NetworkEditCommands.h"
+#include "gui/widgets/CommandAvailability.h"
 
 #include <QAction>
 #include <QMenu>
@@ -47,6 +48,21 @@ ScannerMenus::ScannerMenus(GrfCommView& view) : QObject(&view), m_view(view) {
     connect(m_refreshConnection, &QAction::triggered, &m_view, &GrfCommView::refreshConnection);
     m_signalBarBottom = makeAction("Signal Bar Bottom...", "actionSignalBarBottom", 32929);
     connect(m_signalBarBottom, &QAction::triggered, this, [this] { m_view.editing().signalBarBottom(); });
+    updateCommands();
+}
+
+void ScannerMenus::updateCommands() {
+    const bool editorBuilt = GrfCommView::fileEditorBuilt();
+    widgets::setBuilt(*m_setupProgram, editorBuilt);
+    if (editorBuilt) {
+        m_setupProgram->setEnabled(!m_view.fileEditorShown());
+    }
+    const bool windowsBuilt = FlameIcon::dataWindowsBuilt();
+    for (QAction* command : m_files) {
+        widgets::setBuilt(*command, windowsBuilt);
+    }
+    widgets::setBuilt(*m_flameFrequency, windowsBuilt);
+    widgets::setBuilt(*m_currentStatus, windowsBuilt);
 }
 
 QAction* ScannerMenus::makeAction(const QString& text, const char* objectName, int commandId) {
@@ -66,6 +82,7 @@ QMenu* ScannerMenus::popup(FlameIcon& icon, const char* objectName) {
     auto* menu = new QMenu(&icon);
     menu->setObjectName(objectName);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setToolTipsVisible(true);
     return menu;
 }
 
@@ -76,10 +93,11 @@ void ScannerMenus::openBelow(QMenu& menu, FlameIcon& icon, int below) {
 QMenu* ScannerMenus::openScannerMenu(FlameIcon& icon) {
     QMenu* menu = popup(icon, "menu144");
     menu->setTitle("Scanner");
-    m_setupProgram->setEnabled(!m_view.fileEditorShown());
+    updateCommands();
     menu->addAction(m_setupProgram);
     QMenu* files = menu->addMenu("View Scanner File");
     files->setObjectName("menuViewScannerFile");
+    files->setToolTipsVisible(true);
     for (QAction* file : m_files) {
         files->addAction(file);
     }

@@ -25,7 +25,8 @@ public:
     // Menu 144: "Setup/Program" (greyed while the File Editor is shown), the
     // "View Scanner File" popup with "File A" to "File D", "Flame Frequency",
     // "Current Status", "Refresh Connection", and below a separator the
-    // signal-bar bottom command.
+    // signal-bar bottom command. Commands whose window (the File Editor, the
+    // data windows) is not built are greyed as not available yet.
     QMenu* openScannerMenu(FlameIcon& icon);
     // Menu 223 for a critical fault, else 222 with the first-out reason; only
     // while the icon shows flame off or a critical fault (nullptr otherwise).
@@ -42,6 +43,8 @@ public:
     QAction* signalBarBottomAction() const { return m_signalBarBottom; }
 
 private:
+    // Enables each command whose window exists and greys the others.
+    void updateCommands();
     QAction* makeAction(const QString& text, const char* objectName, int commandId);
     QMenu* popup(FlameIcon& icon, const char* objectName);
     static void openBelow(QMenu& menu, FlameIcon& icon, int below);

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using core::io::readFileStart;
 using core::io::readWholeFile;
 using core::io::writeFileAtomically;
 
@@ -55,4 +56,29 @@ TEST_F(AtomicFileTest, RefusesMissingAndOversizedFiles) {
     ASSERT_TRUE(writeFileAtomically(folder.file("big"), std::vector<uint8_t>(2000, 1)).ok);
     EXPECT_FALSE(readWholeFile(folder.file("big"), 1000, read).ok);
     EXPECT_TRUE(read.empty());
+}
+
+TEST_F(AtomicFileTest, ReadsTheStartOfAFileWhateverFollows) {
+    std::vector<uint8_t> contents(20000);
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        contents[i] = static_cast<uint8_t>(i * 13);
+    }
+    ASSERT_TRUE(writeFileAtomically(folder.file("long"), contents).ok);
+    struct Case {
+        std::size_t count;
+        std::size_t expected;
+    };
+    // Within the first read, across reads, exactly the file, and past its end.
+    const Case cases[] = {{0, 0}, {256, 256}, {9000, 9000}, {20000, 20000}, {30000, 20000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::vector<uint8_t> read(3, 0xEE);
+        ASSERT_TRUE(readFileStart(folder.file("long"), c.count, read).ok);
+        EXPECT_EQ(read, std::vector<uint8_t>(contents.begin(), contents.begin() + c.expected));
+    }
+
+    std::vector<uint8_t> read;
+    const auto missing = readFileStart(folder.file("absent.spt"), 256, read);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find("absent.spt"), std::string::npos);
 }

@@ -200,6 +200,12 @@ TEST_F(IconPollTest, FlameAndFaultBitsDecideStateTextAndColour) {
         {0x00, 0x03, FlameState::Off, "Fault", BarColour::Red, true},
         {0x00, 0x80, FlameState::CriticalFault, "Fault", BarColour::Red, true},
         {0x00, 0x00, FlameState::Off, "Flame Off", BarColour::Red, false},
+        // Bits above the first byte are no fault of the icon's: the
+        // over-temperature warning (bit 19), and one bit in each higher byte.
+        {0x00, 0x00080000, FlameState::Off, "Flame Off", BarColour::Red, false},
+        {0x00, 0x00000100, FlameState::Off, "Flame Off", BarColour::Red, false},
+        {0x00, 0x80000000, FlameState::Off, "Flame Off", BarColour::Red, false},
+        {0x00, 0x00080001, FlameState::Off, "Fault", BarColour::Red, true},
         {0x01, 0x00, FlameState::On, "Flame On", BarColour::Green, false},
     };
     bringUp();

@@ -60,7 +60,7 @@ TEST_F(NetworkDocumentTest, OpeningANetworkWithLoggingOnStartsAFreshLog) {
     EXPECT_EQ(document.startLog().outcome, LogStart::Unchanged);
 }
 
-TEST_F(NetworkDocumentTest, AFileThatIsNotANetworkOpensInvalidWithoutALogAndCannotBeSaved) {
+TEST_F(NetworkDocumentTest, AFileThatIsNotANetworkOpensInvalidWithItsLogAndCannotBeSaved) {
     std::vector<uint8_t> foreign(48672, 0x41);
     writeBytes(folder.file("Notes.grf"), foreign);
     writeBytes(folder.file("Notes.log"), std::vector<uint8_t>(10, 'k'));
@@ -68,10 +68,13 @@ TEST_F(NetworkDocumentTest, AFileThatIsNotANetworkOpensInvalidWithoutALogAndCann
     document.log().setEnabled(true);
     const DocumentLoad loaded = document.load(folder.file("Notes.grf"));
     EXPECT_EQ(loaded.status, LoadStatus::NotGraphicsFile);
+    EXPECT_EQ(loaded.log.outcome, LogStart::Started);
     EXPECT_FALSE(document.valid());
     EXPECT_EQ(document.record().count(), 0);
-    EXPECT_FALSE(document.log().running());
-    EXPECT_EQ(readBytes(folder.file("Notes.log")), std::vector<uint8_t>(10, 'k'));
+    EXPECT_TRUE(document.log().running());
+    EXPECT_EQ(readText(folder.file("Notes.log")), "Scanner Log file created: 03-05-24  02:00:00 PM\n");
+    // The application starts the log again after opening: nothing changes.
+    EXPECT_EQ(document.startLog().outcome, LogStart::Unchanged);
 
     EXPECT_FALSE(document.store(folder.file("Notes.grf")).file.ok);
     EXPECT_EQ(readBytes(folder.file("Notes.grf")), foreign);

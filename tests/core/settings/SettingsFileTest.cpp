@@ -61,10 +61,10 @@ TEST_F(SettingsFileTest, ABackupRoundTripsByteForByte) {
     EXPECT_EQ(read, image);
 }
 
-TEST_F(SettingsFileTest, ABackupReadRefusesAnythingButOneIntactImage) {
+TEST_F(SettingsFileTest, ABackupReadRefusesAnythingThatDoesNotStartWithAnIntactImage) {
     const std::vector<uint8_t> whole = bytesOf(sealedImage());
-    std::vector<uint8_t> withTail = whole;
-    withTail.push_back(0);
+    std::vector<uint8_t> damagedWithTail = bytesOf(damagedImage());
+    damagedWithTail.insert(damagedWithTail.end(), 100, 0x00);
     struct Case {
         const char* name;
         std::optional<std::vector<uint8_t>> contents; // nullopt: no file at all
@@ -75,7 +75,7 @@ TEST_F(SettingsFileTest, ABackupReadRefusesAnythingButOneIntactImage) {
         {"empty", std::vector<uint8_t>{}, SettingsFileFailure::ReadCrc},
         {"255 bytes", std::vector<uint8_t>(whole.begin(), whole.end() - 1), SettingsFileFailure::ReadCrc},
         {"wrong CRC", bytesOf(damagedImage()), SettingsFileFailure::ReadCrc},
-        {"257 bytes", withTail, SettingsFileFailure::ReadCrc},
+        {"wrong CRC with a tail", damagedWithTail, SettingsFileFailure::ReadCrc},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +96,35 @@ TEST_F(SettingsFileTest, ABackupReadRefusesAnythingButOneIntactImage) {
             EXPECT_EQ(result.notice(true)->text, "File CRC Error. Could not read file from disk.");
         }
         EXPECT_EQ(image, before);
+    }
+}
+
+TEST_F(SettingsFileTest, ABackupReadTakesTheImageAtTheStartOfALongerFile) {
+    const SettingsImage image = sealedImage();
+    struct Case {
+        const char* name;
+        std::size_t tail;
+        uint8_t filler;
+    };
+    // Up to a size that no whole-file read of a settings file would accept.
+    const Case cases[] = {{"one byte", 1, 0x00},
+                          {"a second image's worth", 256, 0xFF},
+                          {"a megabyte", std::size_t{1} << 20, 0x5A}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> contents = bytesOf(image);
+        contents.insert(contents.end(), c.tail, c.filler);
+        const fs::path file = folder.file("trailing.spt");
+        put(file, contents);
+
+        SettingsImage read;
+        const SettingsFileResult result = readSettingsFile(file, read);
+        EXPECT_TRUE(result.ok());
+        EXPECT_EQ(read, image);
+        // The document sees the same image.
+        const SettingsDocumentLoad load = loadSettingsDocument(file);
+        ASSERT_TRUE(load.document.has_value()) << load.error;
+        EXPECT_EQ(load.document->image, image);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/services/Prompts.h"
 #include "support/AppTestSupport.h"
+#include "support/TestClasses.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -98,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ConfigStripChartDiaTest)
+GUITEST_MAIN(ConfigStripChartDiaTest)
 #include "ConfigStripChartDiaTest.moc"

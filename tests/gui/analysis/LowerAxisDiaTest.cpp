@@ -2,6 +2,7 @@
 
 #include "gui/services/Prompts.h"
 #include "support/AppTestSupport.h"
+#include "support/TestClasses.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -83,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LowerAxisDiaTest)
+GUITEST_MAIN(LowerAxisDiaTest)
 #include "LowerAxisDiaTest.moc"

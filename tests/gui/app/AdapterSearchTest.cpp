@@ -9,6 +9,7 @@
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
 #include "support/AppTestSupport.h"
+#include "support/TestClasses.h"
 
 #include <QFile>
 #include <QTest>
@@ -263,5 +264,5 @@ private:
     std::optional<guitest::ScriptedSession> session;
 };
 
-QTEST_MAIN(AdapterSearchTest)
+GUITEST_MAIN(AdapterSearchTest)
 #include "AdapterSearchTest.moc"

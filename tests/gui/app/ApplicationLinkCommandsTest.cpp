@@ -7,6 +7,7 @@
 #include "gui/app/SptMainFrame.h"
 #include "gui/services/AppSettings.h"
 #include "support/AppTestSupport.h"
+#include "support/TestClasses.h"
 
 #include <QAction>
 #include <QDialog>
@@ -28,6 +29,7 @@ private slots:
     void communicationStatisticsWithoutAPortShowsZeros();
     void scannerSearchRunsWithTheApplicationsMessageAndKeepsItsResults();
     void setScannerAddressRunsWithTheApplicationsMessage();
+    void scannerCommandsSayWhyTheyCannotRunWithoutTheLine();
 
 private:
     std::optional<guitest::ScriptedSession> m_session;
@@ -130,5 +132,30 @@ void ApplicationLinkCommandsTest::setScannerAddressRunsWithTheApplicationsMessag
     QCOMPARE(m_app->port()->queue().count(), 0);
 }
 
-QTEST_MAIN(ApplicationLinkCommandsTest)
+void ApplicationLinkCommandsTest::scannerCommandsSayWhyTheyCannotRunWithoutTheLine() {
+    // The adapter went: its port no longer opens.
+    const QString gone = m_session->file("ttyUSB-gone");
+    QCOMPARE(m_app->openPort(gone), core::link::CommOpenResult::NotOpened);
+    const struct {
+        const char* action;
+        QString command;
+    } commands[] = {
+        {"actionFindConnectedScanners", "Find Connected Scanners"},
+        {"actionSetScannerAddress", "Set Scanner Address"},
+    };
+    for (const auto& command : commands) {
+        m_session->notices.shown.clear();
+        frame().action(command.action)->trigger();
+        QCOMPARE(m_session->notices.captions(), QStringList{"Comm Notice"});
+        QCOMPARE(m_session->notices.texts(),
+                 QStringList{command.command + " cannot run: the USB Adapter port " + gone +
+                             " is not open.\n\nPlease check that the USB Adapter is connected, then choose "
+                             "the USB Adapter's port with Setup > Find USB Adapter COM Port or Setup > "
+                             "Manually Set USB Adapter COM Port."});
+        QCOMPARE(m_session->notices.shown[0].icon, NoticeIcon::Warning);
+    }
+    QVERIFY(m_session->prompts.dialogNames.isEmpty());
+}
+
+GUITEST_MAIN(ApplicationLinkCommandsTest)
 #include "ApplicationLinkCommandsTest.moc"

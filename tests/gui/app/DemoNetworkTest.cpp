@@ -7,6 +7,7 @@
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/SerialNumber.h"
 #include "support/AppTestSupport.h"
+#include "support/TestClasses.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -150,5 +151,5 @@ void DemoNetworkTest::scannersAreArrangedInTheWindowOrInRowsWhenTheyDoNotFit() {
     QCOMPARE(rows.iconY(5), 148);
 }
 
-QTEST_MAIN(DemoNetworkTest)
+GUITEST_MAIN(DemoNetworkTest)
 #include "DemoNetworkTest.moc"

@@ -10,6 +10,7 @@
 #include "sim/PtyServer.h"
 #include "support/AppTestSupport.h"
 #include "support/PasswordTestVerifier.h"
+#include "support/TestClasses.h"
 
 #include <QTest>
 
@@ -173,6 +174,35 @@ private slots:
         QCOMPARE(AppSettings::text(setting::PASSWORD), givenPasswords.back().stored());
     }
 
+    // A machine without any serial device yet: the setup still completes
+    // with a port, where an adapter plugged in later usually appears, so that
+    // the next start looks for the adapter instead of running the setup again.
+    void withoutAnySerialDeviceTheUsualAdapterPortIsKept_data() {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("searched") << true
+                                  << QStringList{"Setup Notice", "USB Adapter Connection", "Important",
+                                                 "Port Error"};
+        QTest::newRow("adapter not connected")
+            << false
+            << QStringList{"Setup Notice", "USB Adapter Connection", "Connect USB and Restart Application"};
+    }
+
+    void withoutAnySerialDeviceTheUsualAdapterPortIsKept() {
+        QFETCH(bool, connected);
+        QFETCH(QStringList, captions);
+        session->notices.answers = {NoticeAnswer::Ok, connected ? NoticeAnswer::Yes : NoticeAnswer::No};
+        session->prompts.passwords = {QString("abc"), QString("abc")};
+
+        FirstRunSetup setup = firstRun({});
+        QVERIFY(setup.run());
+        QCOMPARE(session->notices.captions(), captions);
+        QCOMPARE(setup.portName(), QString("/dev/ttyUSB0"));
+        QCOMPARE(AppSettings::text(setting::PORT), QString("/dev/ttyUSB0"));
+        QCOMPARE(AppSettings::text(setting::BAUD), QString("CBR_19200"));
+        QCOMPARE(AppSettings::text(setting::PASSWORD), givenPasswords.back().stored());
+    }
+
 private:
     QString line() const { return session->file("line"); }
     QString missing() const { return session->file("missing"); }
@@ -209,5 +239,5 @@ private:
     std::optional<guitest::ScriptedSession> session;
 };
 
-QTEST_MAIN(FirstRunSetupTest)
+GUITEST_MAIN(FirstRunSetupTest)
 #include "FirstRunSetupTest.moc"

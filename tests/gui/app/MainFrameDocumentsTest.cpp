@@ -7,6 +7,7 @@
 #include "gui/network/GrfCommDoc.h"
 #include "gui/services/AppSettings.h"
 #include "support/AppTestSupport.h"
+#include "support/TestClasses.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -385,5 +386,5 @@ void MainFrameDocumentsTest::viewMenusJoinTheMenuBarWhileTheirWindowIsCurrent() 
     QCOMPARE(view->actions().size(), 1);
 }
 
-QTEST_MAIN(MainFrameDocumentsTest)
+GUITEST_MAIN(MainFrameDocumentsTest)
 #include "MainFrameDocumentsTest.moc"

@@ -8,6 +8,7 @@
 #include "gui/app/SptMainFrame.h"
 #include "gui/services/AppSettings.h"
 #include "support/AppTestSupport.h"
+#include "support/TestClasses.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -112,6 +113,8 @@ void MainFrameMenusTest::everyCommandHasItsTextShortcutAndNumber() {
         {"actionAbout", "&About Talvo Software...", "", 57664},
     };
     const QStringList needDocument{"actionClose", "actionSave", "actionSaveAs", "actionPrint"};
+    // Greyed, and saying why, until their windows exist.
+    const QStringList notBuilt{"actionFlameFrequencyReplayFile"};
     for (const auto& expected : commands) {
         const QList<QAction*> found = frame().findChildren<QAction*>(expected.name);
         QVERIFY2(found.size() == 1, expected.name);
@@ -125,8 +128,18 @@ void MainFrameMenusTest::everyCommandHasItsTextShortcutAndNumber() {
             inAMenu |= qobject_cast<const QMenu*>(widget) != nullptr;
         }
         QVERIFY2(inAMenu, expected.name);
-        // With no document open, only the document's own commands are off.
-        QVERIFY2(command->isEnabled() != needDocument.contains(expected.name), expected.name);
+        // With no document open, only the document's own commands and those
+        // not built yet are off.
+        const bool built = !notBuilt.contains(expected.name);
+        QVERIFY2(command->isEnabled() != (needDocument.contains(expected.name) || !built), expected.name);
+        QCOMPARE(command->toolTip() == "Not available yet", !built);
+        if (!built) {
+            for (const QObject* widget : command->associatedObjects()) {
+                if (const auto* menu = qobject_cast<const QMenu*>(widget)) {
+                    QVERIFY2(menu->toolTipsVisible(), expected.name);
+                }
+            }
+        }
     }
 }
 
@@ -222,5 +235,5 @@ void MainFrameMenusTest::aboutBoxShowsTheVersion() {
     QCOMPARE(caption, QString("About Talvo Software"));
 }
 
-QTEST_MAIN(MainFrameMenusTest)
+GUITEST_MAIN(MainFrameMenusTest)
 #include "MainFrameMenusTest.moc"

@@ -4,6 +4,7 @@
 #include "gui/app/ManualPortDia.h"
 #include "gui/services/AppSettings.h"
 #include "support/AppTestSupport.h"
+#include "support/TestClasses.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -118,5 +119,5 @@ private:
     std::optional<guitest::ScriptedSession> session;
 };
 
-QTEST_MAIN(ManualPortDiaTest)
+GUITEST_MAIN(ManualPortDiaTest)
 #include "ManualPortDiaTest.moc"

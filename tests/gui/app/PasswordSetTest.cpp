@@ -5,6 +5,7 @@
 #include "gui/services/PasswordDia.h"
 #include "support/AppTestSupport.h"
 #include "support/PasswordTestVerifier.h"
+#include "support/TestClasses.h"
 
 #include <QTest>
 
@@ -101,5 +102,5 @@ private:
     std::optional<guitest::ScriptedSession> session;
 };
 
-QTEST_MAIN(PasswordSetTest)
+GUITEST_MAIN(PasswordSetTest)
 #include "PasswordSetTest.moc"

@@ -8,6 +8,8 @@
 #include "gui/services/AppSettings.h"
 #include "gui/services/Intervals.h"
 #include "support/AppTestSupport.h"
+#include "support/PasswordTestVerifier.h"
+#include "support/TestClasses.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,6 +67,8 @@ private slots:
     void cleanup();
     void withoutPortSettingsTheFirstRunSetupStartsAndItsCancelEndsTheProgram_data();
     void withoutPortSettingsTheFirstRunSetupStartsAndItsCancelEndsTheProgram();
+    void storedPasswordIsNeverSetUpAgainBecauseOfThePort_data();
+    void storedPasswordIsNeverSetUpAgainBecauseOfThePort();
     void absentLogAndAutoOpenValuesAreWrittenBack();
     void storedStartFlagsAreReadAsTheyAre();
     void portThatDoesNotOpenOffersTheAdapterSearch();
@@ -131,6 +135,47 @@ void SptCommAppStartTest::withoutPortSettingsTheFirstRunSetupStartsAndItsCancelE
     QCOMPARE(AppSettings::text(setting::BAUD), baud);
     QVERIFY(app.port() == nullptr);
     QVERIFY(!app.startupComplete());
+}
+
+void SptCommAppStartTest::storedPasswordIsNeverSetUpAgainBecauseOfThePort_data() {
+    QTest::addColumn<QString>("port");
+    QTest::newRow("no port") << QString();
+    QTest::newRow("empty port") << QString("");
+    QTest::newRow("port DISABLED") << QString(DISABLED);
+}
+
+void SptCommAppStartTest::storedPasswordIsNeverSetUpAgainBecauseOfThePort() {
+    QFETCH(QString, port);
+    store({port, BAUD_19200, {}, {}, {}});
+    const QString password = guitest::quickVerifier("Fl4me!").stored();
+    AppSettings::setText(setting::PASSWORD, password);
+    AppSettings::setInteger(setting::DONT_SHOW_GETTING_STARTED, 1);
+    session->notices.answers = {NoticeAnswer::No};
+
+    SptCommApp app;
+    QVERIFY(app.start(guitest::quietStart()));
+    // The adapter is looked for, as for a port that does not open; no first-run
+    // setup, so no new password.
+    QCOMPARE(session->notices.captions(), QStringList{"USB Adapter Not Found"});
+    QVERIFY(session->prompts.passwordPrompts.isEmpty());
+    QCOMPARE(AppSettings::text(setting::PASSWORD), password);
+    QVERIFY(app.password().matches("Fl4me!"));
+    QCOMPARE(AppSettings::text(setting::PORT), port);
+    QVERIFY(app.startupComplete());
+    QVERIFY(app.port() == nullptr);
+
+    // The commands that need the line say why they cannot run.
+    app.mainFrame()->action("actionFindConnectedScanners")->trigger();
+    app.mainFrame()->action("actionSetScannerAddress")->trigger();
+    QCOMPARE(session->notices.captions(),
+             (QStringList{"USB Adapter Not Found", "Comm Notice", "Comm Notice"}));
+    const QString choose =
+        "no USB Adapter port has been chosen.\n\nPlease choose the USB Adapter's port with "
+        "Setup > Find USB Adapter COM Port or Setup > Manually Set USB Adapter COM Port.";
+    QCOMPARE(session->notices.texts().mid(1), (QStringList{"Find Connected Scanners cannot run: " + choose,
+                                                           "Set Scanner Address cannot run: " + choose}));
+    QCOMPARE(session->notices.shown.back().icon, NoticeIcon::Warning);
+    QVERIFY(session->prompts.dialogNames.isEmpty());
 }
 
 void SptCommAppStartTest::absentLogAndAutoOpenValuesAreWrittenBack() {
@@ -380,5 +425,5 @@ void SptCommAppStartTest::registrationIsQueuedAndDroppedWithItsOwner() {
     QVERIFY(guitest::waitFor([&] { return posted.queued.load() == 0; }));
 }
 
-QTEST_MAIN(SptCommAppStartTest)
+GUITEST_MAIN(SptCommAppStartTest)
 #include "SptCommAppStartTest.moc"

@@ -15,6 +15,7 @@
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
 #include "support/ScanLine.h"
+#include "support/TestClasses.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -380,5 +381,5 @@ void AddScannerTest::addressInUseAndTooManyScanners() {
     QVERIFY(!view.findChild<QTimer*>("timer999")->isActive());
 }
 
-QTEST_MAIN(AddScannerTest)
+GUITEST_MAIN(AddScannerTest)
 #include "AddScannerTest.moc"

@@ -6,6 +6,7 @@
 #include "gui/network/FlameIcon.h"
 #include "gui/services/Intervals.h"
 #include "support/FlameIconLine.h"
+#include "support/TestClasses.h"
 
 #include <QTest>
 #include <QThread>
@@ -202,5 +203,5 @@ private:
     std::optional<guitest::FlameIconFixture> fixture;
 };
 
-QTEST_MAIN(FlameIconFaultsTest)
+GUITEST_MAIN(FlameIconFaultsTest)
 #include "FlameIconFaultsTest.moc"

@@ -6,6 +6,7 @@
 #include "gui/network/FlameIcon.h"
 #include "core/protocol/SerialNumber.h"
 #include "support/FlameIconLine.h"
+#include "support/TestClasses.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -247,5 +248,5 @@ private:
     std::optional<guitest::FlameIconFixture> fixture;
 };
 
-QTEST_MAIN(FlameIconTest)
+GUITEST_MAIN(FlameIconTest)
 #include "FlameIconTest.moc"

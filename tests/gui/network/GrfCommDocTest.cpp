@@ -9,6 +9,7 @@
 #include "gui/network/LogEditBoxDia.h"
 #include "support/AppTestSupport.h"
 #include "support/FileBytes.h"
+#include "support/TestClasses.h"
 
 #include <QFile>
 #include <QtTest>
@@ -51,8 +52,8 @@ private slots:
     void cleanup();
 
     void newNetworkSavesTheDefaultRecord();
-    void fileWithoutTheNetworkMarkOpensEmptyAfterTheNotice_data();
-    void fileWithoutTheNetworkMarkOpensEmptyAfterTheNotice();
+    void fileWithoutTheNetworkMarkOpensEmptyAfterTheNoticeAndIsLogged_data();
+    void fileWithoutTheNetworkMarkOpensEmptyAfterTheNoticeAndIsLogged();
     void fileShorterThanARecordIsRefused_data();
     void fileShorterThanARecordIsRefused();
     void repairedFileOpensModified();
@@ -102,7 +103,7 @@ void GrfCommDocTest::newNetworkSavesTheDefaultRecord() {
     QVERIFY(m_session->notices.shown.empty());
 }
 
-void GrfCommDocTest::fileWithoutTheNetworkMarkOpensEmptyAfterTheNotice_data() {
+void GrfCommDocTest::fileWithoutTheNetworkMarkOpensEmptyAfterTheNoticeAndIsLogged_data() {
     QTest::addColumn<QByteArray>("mark");
     QTest::newRow("zero") << QByteArray(4, '\0');
     QTest::newRow("low byte") << QByteArray("\xAB\xAA\x00\x00", 4);
@@ -110,7 +111,7 @@ void GrfCommDocTest::fileWithoutTheNetworkMarkOpensEmptyAfterTheNotice_data() {
     QTest::newRow("byte order") << QByteArray("\x00\x00\xAA\xAA", 4);
 }
 
-void GrfCommDocTest::fileWithoutTheNetworkMarkOpensEmptyAfterTheNotice() {
+void GrfCommDocTest::fileWithoutTheNetworkMarkOpensEmptyAfterTheNoticeAndIsLogged() {
     QFETCH(QByteArray, mark);
     QByteArray bytes = recordBytes(boilerNetwork());
     bytes.replace(static_cast<qsizetype>(cn::NetworkRecord::MAGIC), 4, mark);
@@ -124,9 +125,14 @@ void GrfCommDocTest::fileWithoutTheNetworkMarkOpensEmptyAfterTheNotice() {
     QVERIFY(!document.isValid());
     QCOMPARE(document.record().count(), 0);
 
+    // As the application does after opening with logging on: the log beside
+    // it starts afresh, as for any file opened.
     document.setLogEnabled(true);
     document.startLog();
-    QCOMPARE(readFile(file("Other.log")), QByteArray("an unrelated log\n"));
+    const QByteArray log = readFile(file("Other.log"));
+    QVERIFY2(log.startsWith("Scanner Log file created: "), log.constData());
+    QVERIFY(!log.contains("an unrelated log"));
+    QCOMPARE(m_session->notices.shown.size(), std::size_t(1));
 
     // Nothing of it is saved over the file.
     QVERIFY(!document.store(file("Other.grf")));
@@ -317,5 +323,5 @@ void GrfCommDocTest::viewPaintsTheRecordsBackground() {
     QVERIFY(drawn);
 }
 
-QTEST_MAIN(GrfCommDocTest)
+GUITEST_MAIN(GrfCommDocTest)
 #include "GrfCommDocTest.moc"

@@ -11,6 +11,7 @@
 #include "gui/services/AppSettings.h"
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
+#include "support/TestClasses.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -128,5 +129,5 @@ void GrfCommViewFrameTest::findAvailableScannerUsesTheApplicationsSearch() {
     QVERIFY(m_session->notices.shown.empty());
 }
 
-QTEST_MAIN(GrfCommViewFrameTest)
+GUITEST_MAIN(GrfCommViewFrameTest)
 #include "GrfCommViewFrameTest.moc"

@@ -9,6 +9,7 @@
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
 #include "support/ScanLine.h"
+#include "support/TestClasses.h"
 
 #include <QTest>
 
@@ -68,5 +69,5 @@ void GrfCommViewInitTest::silentScannerIsReportedOnce() {
     QCOMPARE(notices.shown.size(), std::size_t{1});
 }
 
-QTEST_MAIN(GrfCommViewInitTest)
+GUITEST_MAIN(GrfCommViewInitTest)
 #include "GrfCommViewInitTest.moc"

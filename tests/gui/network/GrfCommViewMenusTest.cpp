@@ -9,11 +9,14 @@
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
 #include "support/ScanLine.h"
+#include "support/TestClasses.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 #include <optional>
@@ -77,6 +80,7 @@ private slots:
     void cleanup();
 
     void scannerMenuOpensBelowTheIconWithItsCommands();
+    void commandsWithoutTheirWindowsAreGreyedAndSaySo();
     void messagesAndTemperatureMenus();
     void setupProgramIsGreyedWhileTheFileEditorIsShown();
     void setupProgramBookkeepingWithoutAFileEditor();
@@ -111,12 +115,15 @@ void GrfCommViewMenusTest::init() {
         m_editors.push_back(editor.get());
         return editor;
     });
+    // Plain windows stand in for the data windows too.
+    FlameIcon::setDataWindowFactory([](FlameIcon&, FlameIcon::DataWindow) { return new QWidget; });
 }
 
 void GrfCommViewMenusTest::cleanup() {
     m_view.reset();
     m_document.reset();
     GrfCommView::setFileEditorFactory({});
+    FlameIcon::setDataWindowFactory({});
     m_line.reset();
     m_session.reset();
 }
@@ -195,6 +202,49 @@ void GrfCommViewMenusTest::scannerMenuOpensBelowTheIconWithItsCommands() {
     // Refresh Serial Numbers asks every scanner.
     m_view->findChild<QAction*>("actionRefreshSerialNumbers")->trigger();
     QVERIFY(other.identityRequested());
+}
+
+void GrfCommViewMenusTest::commandsWithoutTheirWindowsAreGreyedAndSaySo() {
+    GrfCommView::setFileEditorFactory({});
+    FlameIcon::setDataWindowFactory({});
+    openNetwork();
+    FlameIcon& icon = *m_view->icons()[1];
+    QMenu* menu = rightClick(icon, SCANNER_ROW, "menu144");
+    QVERIFY(menu);
+    auto* files = menu->findChild<QMenu*>("menuViewScannerFile");
+    QVERIFY(files);
+    QVERIFY(menu->toolTipsVisible());
+    QVERIFY(files->toolTipsVisible());
+
+    const struct {
+        const char* name;
+        bool built;
+    } commands[] = {
+        {"actionSetupProgram", false},  {"actionViewFileA", false},        {"actionViewFileB", false},
+        {"actionViewFileC", false},     {"actionViewFileD", false},        {"actionFlameFrequency", false},
+        {"actionCurrentStatus", false}, {"actionRefreshConnection", true}, {"actionSignalBarBottom", true},
+    };
+    for (const auto& command : commands) {
+        const auto* action = m_view->findChild<QAction*>(command.name);
+        QVERIFY2(action, command.name);
+        QVERIFY2(action->isEnabled() == command.built, command.name);
+        QVERIFY2((action->toolTip() == "Not available yet") != command.built, command.name);
+    }
+
+    // Hovering a greyed command shows why.
+    QAction* currentStatus = m_view->findChild<QAction*>("actionCurrentStatus");
+    const QPoint at = menu->actionGeometry(currentStatus).center();
+    QHelpEvent hover(QEvent::ToolTip, at, menu->mapToGlobal(at));
+    QCoreApplication::sendEvent(menu, &hover);
+    QCOMPARE(QToolTip::text(), QString("Not available yet"));
+    QToolTip::hideText();
+
+    // Chosen anyway (a shortcut, a script), they do nothing.
+    currentStatus->trigger();
+    m_view->findChild<QAction*>("actionFlameFrequency")->trigger();
+    QCOMPARE(icon.poll().viewedLetter(), '\0');
+    QVERIFY(!icon.poll().windowWanted(core::network::DataWindow::Spectrum));
+    menu->close();
 }
 
 void GrfCommViewMenusTest::messagesAndTemperatureMenus() {
@@ -343,5 +393,5 @@ void GrfCommViewMenusTest::fileEditorIsRefreshedAndEndsProgrammingMode() {
     QVERIFY(m_view->fileEditor() == nullptr);
 }
 
-QTEST_MAIN(GrfCommViewMenusTest)
+GUITEST_MAIN(GrfCommViewMenusTest)
 #include "GrfCommViewMenusTest.moc"

@@ -13,6 +13,7 @@
 #include "support/FileBytes.h"
 #include "support/GrfCommViewSupport.h"
 #include "support/ScanLine.h"
+#include "support/TestClasses.h"
 
 #include <QAction>
 #include <QMenu>
@@ -289,5 +290,5 @@ void GrfCommViewTest::menusOfTheNetworkWindow() {
     QVERIFY(view.actions().isEmpty());
 }
 
-QTEST_MAIN(GrfCommViewTest)
+GUITEST_MAIN(GrfCommViewTest)
 #include "GrfCommViewTest.moc"

@@ -14,6 +14,7 @@
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
 #include "support/ScanLine.h"
+#include "support/TestClasses.h"
 
 #include <QAction>
 #include <QLabel>
@@ -279,5 +280,5 @@ void GrfCommViewTickTest::stripChartFollowsEachStripIconsSignal() {
     QVERIFY(guitest::waitFor([&] { return line(0).colour == 0x000000FFu && line(1).points.empty(); }, 4000));
 }
 
-QTEST_MAIN(GrfCommViewTickTest)
+GUITEST_MAIN(GrfCommViewTickTest)
 #include "GrfCommViewTickTest.moc"

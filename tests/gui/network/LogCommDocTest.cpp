@@ -4,6 +4,7 @@
 #include "gui/network/GrfCommDoc.h"
 #include "support/AppTestSupport.h"
 #include "support/FileBytes.h"
+#include "support/TestClasses.h"
 
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -116,5 +117,5 @@ void LogCommDocTest::longLogShowsItsLatestLines() {
     QVERIFY(text.endsWith("\nlast line"));
 }
 
-QTEST_MAIN(LogCommDocTest)
+GUITEST_MAIN(LogCommDocTest)
 #include "LogCommDocTest.moc"

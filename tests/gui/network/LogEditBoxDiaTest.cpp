@@ -3,6 +3,7 @@
 #include "core/network/NetworkLog.h"
 #include "support/AppTestSupport.h"
 #include "support/FileBytes.h"
+#include "support/TestClasses.h"
 
 #include <QAction>
 #include <QLabel>
@@ -184,5 +185,5 @@ void LogEditBoxDiaTest::logOutlivesItsWindow() {
     QCOMPARE(m_log->list().lines().size(), std::size_t{2});
 }
 
-QTEST_MAIN(LogEditBoxDiaTest)
+GUITEST_MAIN(LogEditBoxDiaTest)
 #include "LogEditBoxDiaTest.moc"

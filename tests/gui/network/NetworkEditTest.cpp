@@ -10,6 +10,7 @@
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
 #include "support/ScanLine.h"
+#include "support/TestClasses.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -322,5 +323,5 @@ void NetworkEditTest::signalBarBottomOfTheSelectedIcon() {
     QVERIFY(m_document->isModified());
 }
 
-QTEST_MAIN(NetworkEditTest)
+GUITEST_MAIN(NetworkEditTest)
 #include "NetworkEditTest.moc"

@@ -8,6 +8,7 @@
 #include "core/protocol/CommandSet.h"
 #include "support/AppTestSupport.h"
 #include "support/ScanLine.h"
+#include "support/TestClasses.h"
 
 #include <QTest>
 
@@ -87,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SetCommAddressReportsTest)
+GUITEST_MAIN(SetCommAddressReportsTest)
 #include "SetCommAddressReportsTest.moc"

@@ -6,6 +6,7 @@
 
 #include "support/AppTestSupport.h"
 #include "support/ScanLine.h"
+#include "support/TestClasses.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -117,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SetCommAddressTest)
+GUITEST_MAIN(SetCommAddressTest)
 #include "SetCommAddressTest.moc"

@@ -6,6 +6,7 @@
 #include "gui/app/SptCommApp.h"
 #include "support/AppTestSupport.h"
 #include "support/ScanLine.h"
+#include "support/TestClasses.h"
 
 #include <QProgressBar>
 #include <QTest>
@@ -57,5 +58,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WhosDiaFullLineTest)
+GUITEST_MAIN(WhosDiaFullLineTest)
 #include "WhosDiaFullLineTest.moc"

@@ -10,6 +10,7 @@
 #include "gui/services/Intervals.h"
 #include "support/AppTestSupport.h"
 #include "support/ScanLine.h"
+#include "support/TestClasses.h"
 
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -190,5 +191,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WhosDiaTest)
+GUITEST_MAIN(WhosDiaTest)
 #include "WhosDiaTest.moc"

@@ -6,6 +6,7 @@
 #include "gui/app/SptCommApp.h"
 #include "support/AppTestSupport.h"
 #include "support/ScanLine.h"
+#include "support/TestClasses.h"
 
 #include <QTest>
 
@@ -55,5 +56,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WhosDiaThoroughTest)
+GUITEST_MAIN(WhosDiaThoroughTest)
 #include "WhosDiaThoroughTest.moc"

@@ -5,6 +5,7 @@
 #include "gui/services/AppSettings.h"
 #include "support/AppTestSupport.h"
 #include "support/PasswordTestVerifier.h"
+#include "support/TestClasses.h"
 
 #include <QTest>
 
@@ -209,5 +210,5 @@ private:
     std::optional<guitest::ScriptedSession> session;
 };
 
-QTEST_MAIN(PasswordDiaTest)
+GUITEST_MAIN(PasswordDiaTest)
 #include "PasswordDiaTest.moc"

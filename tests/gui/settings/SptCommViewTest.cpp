@@ -5,6 +5,7 @@
 #include "gui/settings/SptCommDoc.h"
 #include "support/AppTestSupport.h"
 #include "support/FileBytes.h"
+#include "support/TestClasses.h"
 
 #include <QAction>
 #include <QFontInfo>
@@ -302,5 +303,5 @@ void SptCommViewTest::screenLook() {
     QVERIFY(inked);
 }
 
-QTEST_MAIN(SptCommViewTest)
+GUITEST_MAIN(SptCommViewTest)
 #include "SptCommViewTest.moc"

@@ -7,6 +7,9 @@ using namespace gui::services;
 
 NoticeAnswer ScriptedNotices::show(const Notice& notice) {
     shown.push_back(notice);
+    if (whileShown) {
+        whileShown(notice);
+    }
     if (!answers.empty()) {
         const NoticeAnswer answer = answers.front();
         answers.pop_front();

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace guitest {
@@ -20,6 +21,9 @@ public:
     // cautious answer (OK for a plain notice, otherwise No or Cancel) and is
     // counted as unanswered.
     std::deque<gui::services::NoticeAnswer> answers;
+    // Runs while each notice is up, before it is answered: a real message box
+    // keeps the event loop running, which a test can do here.
+    std::function<void(const gui::services::Notice&)> whileShown;
     std::vector<gui::services::Notice> shown;
     int unanswered = 0;
 

@@ -1,5 +1,6 @@
 #include "gui/widgets/Plot.h"
 #include "gui/widgets/StripChart.h"
+#include "support/TestClasses.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlotTest)
+GUITEST_MAIN(PlotTest)
 #include "PlotTest.moc"
