@@ -206,12 +206,16 @@ protected:
     core::settings::SettingsImage image;
 };
 
-TEST_F(SptFileTest, CheckAcceptsOnlyAWholeIntactBackup) {
-    const Outcome good = sptctl({"spt", "check", folder.file("good.spt")});
-    EXPECT_EQ(good.exitCode, 0) << good.err;
-    EXPECT_EQ(good.out, "ok: serial 712345, firmware 6.0, address 4\n");
+TEST_F(SptFileTest, CheckAcceptsABackupThatStartsWithAWholeIntactImage) {
+    // Bytes after the image, as other tools may leave them, do not matter.
+    for (const char* name : {"good.spt", "long.spt"}) {
+        SCOPED_TRACE(name);
+        const Outcome good = sptctl({"spt", "check", folder.file(name)});
+        EXPECT_EQ(good.exitCode, 0) << good.err;
+        EXPECT_EQ(good.out, "ok: serial 712345, firmware 6.0, address 4\n");
+    }
 
-    for (const char* name : {"flipped.spt", "short.spt", "long.spt"}) {
+    for (const char* name : {"flipped.spt", "short.spt"}) {
         SCOPED_TRACE(name);
         const Outcome run = sptctl({"spt", "check", folder.file(name)});
         EXPECT_EQ(run.exitCode, 2);

@@ -55,8 +55,9 @@ private slots:
         QCOMPARE(session->notices.captions(), QStringList{"Talvo Software 7.1"});
         QCOMPARE(session->notices.texts(), QStringList{"Save changes to Simulated.grf?"});
         QVERIFY(exchangesDuringQuestion.has_value());
-        // At most the exchange that was already on the line when the question came.
-        QVERIFY2(*exchangesDuringQuestion <= 1, QByteArray::number(*exchangesDuringQuestion));
+        // At most the exchange each of the two icons had asked for before the
+        // question came.
+        QVERIFY2(*exchangesDuringQuestion <= 2, QByteArray::number(*exchangesDuringQuestion));
 
         // Refused: the window stays, and the scanners are polled again.
         session->notices.whileShown = {};
