@@ -25,7 +25,6 @@ using core::link::CommPort;
 using core::network::DataWindow;
 using core::network::IconClick;
 using core::network::IconClock;
-using core::network::NetworkNotice;
 using core::network::TemperatureBlink;
 
 namespace {
@@ -37,9 +36,9 @@ std::size_t slot(DataWindow window) {
     return static_cast<std::size_t>(window);
 }
 
-gui::services::NoticeAnswer showNotice(const NetworkNotice& notice, gui::services::NoticeButtons buttons) {
-    const auto icon = notice.icon == core::network::NoticeIcon::Warning ? gui::services::NoticeIcon::Warning
-                                                                        : gui::services::NoticeIcon::None;
+gui::services::NoticeAnswer showNotice(const core::Notice& notice, gui::services::NoticeButtons buttons) {
+    const auto icon = notice.icon == core::NoticeIcon::Warning ? gui::services::NoticeIcon::Warning
+                                                               : gui::services::NoticeIcon::None;
     return gui::services::Notices::current().show(
         {QString::fromStdString(notice.caption), QString::fromStdString(notice.text), icon, buttons});
 }

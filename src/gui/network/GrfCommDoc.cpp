@@ -51,10 +51,11 @@ QString networkText(std::string_view bytes) {
     return utf8.hasError() ? QString::fromLatin1(view) : text;
 }
 
-void showNotice(const core::network::NetworkNotice& notice) {
-    services::tell(fromStd(notice.caption), fromStd(notice.text),
-                   notice.icon == core::network::NoticeIcon::Warning ? services::NoticeIcon::Warning
-                                                                     : services::NoticeIcon::None);
+void showNotice(const core::Notice& notice) {
+    // The two enumerations list the same icons and buttons in the same order.
+    services::Notices::current().show({fromStd(notice.caption), fromStd(notice.text),
+                                       static_cast<services::NoticeIcon>(notice.icon),
+                                       static_cast<services::NoticeButtons>(notice.buttons)});
 }
 
 GrfCommDoc::GrfCommDoc(NetworkServicesMaker services, QObject* parent)

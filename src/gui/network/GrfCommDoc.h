@@ -26,7 +26,7 @@ class LogEditBoxDia;
 QString networkText(std::string_view bytes);
 
 // Shows a notice the network engine asked for.
-void showNotice(const core::network::NetworkNotice& notice);
+void showNotice(const core::Notice& notice);
 
 class GrfCommDoc : public services::Document {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include "core/io/AtomicFile.h"
 #include "core/network/NetworkLog.h"
-#include "core/network/NetworkNotice.h"
+#include "core/network/NoticeTexts.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/LogScrollView.h"
 #include "gui/services/Notices.h"

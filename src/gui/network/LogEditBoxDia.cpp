@@ -1,7 +1,7 @@
 #include "gui/network/LogEditBoxDia.h"
 
 #include "core/network/NetworkLog.h"
-#include "core/network/NetworkNotice.h"
+#include "core/network/NoticeTexts.h"
 #include "gui/network/GrfCommDoc.h"
 
 #include <QAction>
