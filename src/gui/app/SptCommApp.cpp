@@ -251,7 +251,7 @@ bool SptCommApp::startSimulatedLine() {
     if (!d->demo->start(d->options.simulate)) {
         services::tell("Port Error",
                        QString("The simulated line could not be started:\n%1").arg(d->demo->error()),
-                       services::NoticeIcon::Warning);
+                       core::NoticeIcon::Warning);
         return false;
     }
     // The stored password still guards programming; without one, the
@@ -363,8 +363,7 @@ void SptCommApp::startLink(const QString& portName) {
                 "Talvo Software could not connect to the USB Adapter. Would you like Talvo Software to "
                 "attempt to "
                 "automatically find your USB Adapter now?",
-                services::NoticeButtons::YesNo,
-                services::NoticeIcon::Information) == services::NoticeAnswer::Yes) {
+                core::NoticeButtons::YesNo, core::NoticeIcon::Information) == core::NoticeAnswer::Yes) {
             runAdapterSearch();
         }
         break;
@@ -374,7 +373,7 @@ void SptCommApp::startLink(const QString& portName) {
             "Communications Thread Error!\n\nErrorType:ThreadHandle = NULL \n\nClose this application and "
             "seek "
             "technical assistance",
-            services::NoticeIcon::Warning);
+            core::NoticeIcon::Warning);
         break;
     case core::link::CommOpenResult::Running:
         break;

@@ -19,6 +19,10 @@
 
 using namespace gui::app;
 using namespace gui::services;
+using core::Notice;
+using core::NoticeAnswer;
+using core::NoticeButtons;
+using core::NoticeIcon;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -68,7 +72,7 @@ private slots:
         QCOMPARE(session->notices.captions(),
                  (QStringList{"Setup Notice", "USB Adapter Connection", "Important", "Port Found"}));
         const Notice& first = session->notices.shown.front();
-        QCOMPARE(first.text, SETUP_TEXT);
+        QCOMPARE(QString::fromStdString(first.text), SETUP_TEXT);
         QCOMPARE(first.buttons, NoticeButtons::OkCancel);
         QCOMPARE(session->prompts.passwordPrompts, (QStringList{"Enter Password", "Enter Password Again"}));
 
@@ -114,7 +118,8 @@ private slots:
         QCOMPARE(session->notices.captions(), searchCaptions + laterCaptions);
         if (!completes) {
             const Notice& last = session->notices.shown.back();
-            QCOMPARE(last.text, QString("Setup Error - Inconsistant Password Entry!"));
+            QCOMPARE(QString::fromStdString(last.text),
+                     QString("Setup Error - Inconsistant Password Entry!"));
             QCOMPARE(last.icon, NoticeIcon::Error);
             QVERIFY(!AppSettings::contains(setting::PORT));
             QVERIFY(!AppSettings::contains(setting::BAUD));

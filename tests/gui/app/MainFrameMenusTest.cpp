@@ -23,6 +23,7 @@
 
 using namespace gui::app;
 using namespace gui::services;
+using core::NoticeButtons;
 
 namespace {
 
@@ -191,8 +192,8 @@ void MainFrameMenusTest::communicationStatisticsCountsTheExchangesOfThePort() {
 
     frame().action("actionCommunicationStatistics")->trigger();
     QCOMPARE(m_session->notices.shown.size(), std::size_t(1));
-    QCOMPARE(m_session->notices.shown[0].caption, QString("Communication Statistics"));
-    QCOMPARE(m_session->notices.shown[0].text,
+    QCOMPARE(m_session->notices.captions()[0], QString("Communication Statistics"));
+    QCOMPARE(m_session->notices.texts()[0],
              QString("Total Messages = 4 \nTotal Errors = 1 \nTotal Scanners on network = 1 "));
     QCOMPARE(m_session->notices.shown[0].buttons, NoticeButtons::Ok);
 

@@ -14,15 +14,16 @@ public:
     ScriptedNotices() { gui::services::Notices::install(this); }
     ~ScriptedNotices() override { gui::services::Notices::install(nullptr); }
 
-    gui::services::NoticeAnswer show(const gui::services::Notice& notice) override;
+    core::NoticeAnswer show(const core::Notice& notice) override;
 
     // Answers used in order; once they run out, every notice gets the
     // cautious answer (OK for a plain notice, otherwise No or Cancel) and is
     // counted as unanswered.
-    std::deque<gui::services::NoticeAnswer> answers;
-    std::vector<gui::services::Notice> shown;
+    std::deque<core::NoticeAnswer> answers;
+    std::vector<core::Notice> shown;
     int unanswered = 0;
 
+    // The texts and captions shown, as the message boxes read them.
     QStringList texts() const;
     QStringList captions() const;
 };
