@@ -430,12 +430,12 @@ private:
 // the network goes on (No to a question, Cancel where there is one).
 class NotedNotices : public gui::services::Notices {
 public:
-    gui::services::NoticeAnswer show(const gui::services::Notice& notice) override {
+    core::NoticeAnswer show(const core::Notice& notice) override {
         ++count;
-        std::fprintf(stderr, "notice: %s: %s\n", qPrintable(notice.caption),
-                     qPrintable(notice.text.section('\n', 0, 0)));
-        using gui::services::NoticeAnswer;
-        using gui::services::NoticeButtons;
+        std::fprintf(stderr, "notice: %s: %s\n", notice.caption.c_str(),
+                     notice.text.substr(0, notice.text.find('\n')).c_str());
+        using core::NoticeAnswer;
+        using core::NoticeButtons;
         switch (notice.buttons) {
         case NoticeButtons::Ok:
             return NoticeAnswer::Ok;

@@ -20,7 +20,7 @@ std::string legacyFirstOutMessage(uint8_t reasonCode);
 // dialog.
 struct FirstOutsText {
     std::string text;
-    std::optional<protocol::FirstOutPointerNotice> notice;
+    std::optional<Notice> notice;
 };
 
 FirstOutsText firstOutsDialogText(const settings::SettingsImage& image);

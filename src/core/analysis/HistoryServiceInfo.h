@@ -36,7 +36,7 @@ struct ServiceInfo {
     // inside the first-out list, which keeps its "\r\n".
     std::string text;
     // A first-out pointer above 25 is reported as the first-out report does.
-    std::optional<protocol::FirstOutPointerNotice> notice;
+    std::optional<Notice> notice;
 };
 
 // Firmware 5.6 and later report the minimum and maximum temperature, older the

@@ -20,11 +20,11 @@ template <typename... Args> void appendLine(std::string& text, const char* forma
 
 } // namespace
 
-LearnNotice noDataToSaveNotice() {
+Notice noDataToSaveNotice() {
     return {NOTICE_CAPTION, "No Data To Save"};
 }
 
-LearnNotice learnResultsNotice(const LearnData& data, bool wizardActive) {
+Notice learnResultsNotice(const LearnData& data, bool wizardActive) {
     if (!data.flameOnLearned) {
         return {NOTICE_CAPTION, "Learn flame-on is incomplete.\nThere are no results to display."};
     }

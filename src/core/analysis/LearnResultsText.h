@@ -2,8 +2,8 @@
 // The learning results as the operator reads them, at the end of a learning
 // run (with the question whether to save them) and from "&Display Learn
 // Results".
+#include "core/Notice.h"
 #include "core/analysis/LearnData.h"
-#include "core/analysis/LearnNotice.h"
 
 namespace core::analysis {
 
@@ -13,9 +13,9 @@ inline constexpr int MIN_SAVE_DISCRIMINATION = 3;
 // The notice to show. wizardActive: the end of a learning run, as opposed to
 // the menu command. When its buttons are Yes/No, a Yes means: write the
 // results to the scanner's active file.
-LearnNotice learnResultsNotice(const LearnData& data, bool wizardActive);
+Notice learnResultsNotice(const LearnData& data, bool wizardActive);
 
 // The notice when a run ended without a single spectrum to learn from.
-LearnNotice noDataToSaveNotice();
+Notice noDataToSaveNotice();
 
 } // namespace core::analysis

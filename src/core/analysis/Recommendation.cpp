@@ -167,7 +167,7 @@ RecommendationOutcome recommend(LearnData& data, int floor) {
         return outcome;
     }
     if (!data.flameOffLearned) {
-        outcome.notice = LearnNotice{"Setup Wizard Notice", FLAME_OFF_MISSING_TEXT};
+        outcome.notice = Notice{"Setup Wizard Notice", FLAME_OFF_MISSING_TEXT};
         return outcome;
     }
 
@@ -192,7 +192,7 @@ RecommendationOutcome recommend(LearnData& data, int floor) {
     int bandwidth = QUIET_BANDWIDTH;
     if (!hasBackgroundFlame(off, floor)) {
         outcome.candidateEnd = CandidateEnd::NoBackgroundFlame;
-        outcome.notice = LearnNotice{"Learn Flame-off Notice", NO_BACKGROUND_TEXT, NoticeIcon::Warning};
+        outcome.notice = Notice{"Learn Flame-off Notice", NO_BACKGROUND_TEXT, NoticeIcon::Warning};
     } else {
         // Try candidates until one agrees with its neighbours. Each failure
         // rejects a bin for good; when the next choice can only be a rejected

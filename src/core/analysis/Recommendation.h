@@ -1,8 +1,8 @@
 #pragma once
 // From the learned flame-on and flame-off spectra to the flicker frequency,
 // bandwidth and threshold recommended for the scanner's active file.
+#include "core/Notice.h"
 #include "core/analysis/LearnData.h"
-#include "core/analysis/LearnNotice.h"
 
 #include <optional>
 #include <vector>
@@ -21,7 +21,7 @@ struct RecommendationOutcome {
     bool hasResult = false;
     // To be shown before anything else: the flame-off run is still missing, or
     // no background flame was seen.
-    std::optional<LearnNotice> notice;
+    std::optional<Notice> notice;
     CandidateEnd candidateEnd = CandidateEnd::Accepted;
     // Bins that failed the neighbour trial, in the order they were tried; kept
     // for diagnosis only, the operator is not told.

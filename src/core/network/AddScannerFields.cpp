@@ -70,7 +70,7 @@ std::string enterIntegerBetween(int low, int high) {
     return "Enter an integer between " + std::to_string(low) + " and " + std::to_string(high) + ".";
 }
 
-NetworkNotice reservedAddressNotice() {
+Notice reservedAddressNotice() {
     return {
         "Factory Configuration",
         "The CommAddress you entered is a reserved address.\nEnter the factory configuration\npassword to "
@@ -78,7 +78,7 @@ NetworkNotice reservedAddressNotice() {
         NoticeIcon::Warning};
 }
 
-NetworkNotice serialDigitsNotice() {
+Notice serialDigitsNotice() {
     return {"Add Scanner Notification", "Please enter all 6 serial numbers", NoticeIcon::Warning};
 }
 
@@ -106,11 +106,11 @@ std::string availableScannerName(std::string_view foundName, int freeAddress) {
     return foundName.empty() ? "Scanner" + std::to_string(freeAddress) : std::string(foundName);
 }
 
-NetworkNotice noScannersNotice() {
+Notice noScannersNotice() {
     return {"No Scanners on Network", "No scanners detected", NoticeIcon::None};
 }
 
-NetworkNotice noMoreScannersNotice() {
+Notice noMoreScannersNotice() {
     return {
         "No More New Scanners Found on Network",
         "No more new scanners are detected. Click on the 'Find Available Scanners' button to search again.",

@@ -2,7 +2,7 @@
 // The Add Scanner Icon dialog without its window: how its address field reads,
 // what it says when the field does not, and the Find Available Scanner choice
 // of a scanner the last search found that the network does not show yet.
-#include "core/network/NetworkNotice.h"
+#include "core/Notice.h"
 #include "core/network/NetworkRecord.h"
 
 #include <cstdint>
@@ -25,10 +25,10 @@ std::string enterIntegerBetween(int low, int high);
 // A negative address stands for a reserved one, which only the factory
 // configuration password opens.
 inline constexpr std::string_view RESERVED_ADDRESS_CODE_TEXT = "Vev Zudid";
-NetworkNotice reservedAddressNotice();
+Notice reservedAddressNotice();
 
 // Serial numbers are entered with all six digits.
-NetworkNotice serialDigitsNotice();
+Notice serialDigitsNotice();
 
 enum class AvailableOutcome {
     Found,
@@ -59,7 +59,7 @@ AvailableScanner findAvailableScanner(std::span<const uint32_t, ADDRESS_SLOTS> s
 // "Scanner%d" with the address it is to get.
 std::string availableScannerName(std::string_view foundName, int freeAddress);
 
-NetworkNotice noScannersNotice();
-NetworkNotice noMoreScannersNotice();
+Notice noScannersNotice();
+Notice noMoreScannersNotice();
 
 } // namespace core::network

@@ -13,7 +13,7 @@ std::string identitySuffix(const std::optional<core::protocol::IdentityPage>& id
 
 } // namespace
 
-NetworkNotice addressConflictNotice(std::string_view scannerName, int address) {
+Notice addressConflictNotice(std::string_view scannerName, int address) {
     std::string text(scannerName);
     text += " at ";
     text += "scanner address " + std::to_string(address);
@@ -24,7 +24,7 @@ NetworkNotice addressConflictNotice(std::string_view scannerName, int address) {
     return {"Network Notification", text, NoticeIcon::Warning};
 }
 
-NetworkNotice noResponseNotice(std::string_view scannerName, int address, std::string_view serialText) {
+Notice noResponseNotice(std::string_view scannerName, int address, std::string_view serialText) {
     std::string text(scannerName);
     text += " at ";
     text += "scanner address " + std::to_string(address) + ", ";
@@ -33,17 +33,17 @@ NetworkNotice noResponseNotice(std::string_view scannerName, int address, std::s
     text +=
         "\nhas failed to respond. Check the serial number and\nnetwork connections then retry or cancel this "
         "icon.\n";
-    return {"Network Notification", text, NoticeIcon::Warning};
+    return {"Network Notification", text, NoticeIcon::Warning, NoticeButtons::RetryCancel};
 }
 
-NetworkNotice communicationDelayNotice() {
+Notice communicationDelayNotice() {
     return {
         "Communications Error",
         "SPTComm has detected a communication delay. If scanner icons are no longer updating, you need to "
         "restart the application. This can happen if the USB connection has been interrupted or the "
         "computer has fallen asleep. Do you wish to exit the application now (you will be prompted to save "
         "unsaved changes)?",
-        NoticeIcon::None};
+        NoticeIcon::None, NoticeButtons::YesNo};
 }
 
 std::string spectrumWindowTitle(std::string_view scannerName,

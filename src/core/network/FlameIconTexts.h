@@ -1,6 +1,6 @@
 #pragma once
 // What a scanner icon tells the operator and writes into its windows' titles.
-#include "core/network/NetworkNotice.h"
+#include "core/Notice.h"
 #include "core/protocol/IdentityPage.h"
 
 #include <optional>
@@ -10,14 +10,14 @@
 namespace core::network {
 
 // Two icons talk to one address: the second one's registration was refused.
-NetworkNotice addressConflictNotice(std::string_view scannerName, int address);
+Notice addressConflictNotice(std::string_view scannerName, int address);
 
-// The scanner chosen by serial number never confirmed its new address; asked
-// with Retry and Cancel.
-NetworkNotice noResponseNotice(std::string_view scannerName, int address, std::string_view serialText);
+// The scanner chosen by serial number never confirmed its new address: Retry
+// or Cancel the icon.
+Notice noResponseNotice(std::string_view scannerName, int address, std::string_view serialText);
 
-// An exchange has not ended for a long time; asked with Yes and No.
-NetworkNotice communicationDelayNotice();
+// An exchange has not ended for a long time: Yes exits the program.
+Notice communicationDelayNotice();
 
 // Titles of the icon's data windows: "Flame Frequency - " or "Flame Signal - "
 // and the scanner name, then, once the identity page has been read,

@@ -306,14 +306,14 @@ uint8_t IconPoll::viewedFileIndex() const {
     return viewedLetter_ >= 'A' && viewedLetter_ <= 'D' ? static_cast<uint8_t>(viewedLetter_ - 'A') : 0;
 }
 
-std::optional<NetworkNotice> IconPoll::addressConflictTimer(CommMessage& message) {
+std::optional<Notice> IconPoll::addressConflictTimer(CommMessage& message) {
     if (message.duplicate.exchange(0, std::memory_order_acq_rel) == 0) {
         return std::nullopt;
     }
     return addressConflictNotice(name_, address_);
 }
 
-std::optional<NetworkNotice> IconPoll::noResponseTimer() {
+std::optional<Notice> IconPoll::noResponseTimer() {
     assignCountdown_ = 0;
     if (!assignmentUnconfirmed_) {
         // The last attempt was answered after all.

@@ -12,11 +12,11 @@
 // worker only through its atomics: a request is written only while no
 // exchange is outstanding, and published by raising `pending` last; a reply
 // is read only after `status` (acquire) says the exchange is over.
+#include "core/Notice.h"
 #include "core/link/CommMessage.h"
 #include "core/network/FlameIconState.h"
 #include "core/network/FlameIconView.h"
 #include "core/network/FlameIconWatchdog.h"
-#include "core/network/NetworkNotice.h"
 #include "core/network/NetworkRecord.h"
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/IdentityPage.h"
@@ -123,8 +123,8 @@ public:
     // its address meanwhile; answer with noResponseAnswered(). 558: ask for
     // the identity page; the caller then starts the next request. 559: give a
     // silent scanner another try.
-    std::optional<NetworkNotice> addressConflictTimer(core::link::CommMessage& message);
-    std::optional<NetworkNotice> noResponseTimer();
+    std::optional<Notice> addressConflictTimer(core::link::CommMessage& message);
+    std::optional<Notice> noResponseTimer();
     void noResponseAnswered(bool retry);
     void identityTimer();
     void silentRetryTimer();

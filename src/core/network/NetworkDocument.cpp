@@ -40,7 +40,7 @@ LogStartResult NetworkDocument::startLog() {
     return log_.startOrMove(*path_);
 }
 
-std::optional<NetworkNotice> NetworkDocument::saveCheck() const {
+std::optional<Notice> NetworkDocument::saveCheck() const {
     return core::network::saveCheck(record_);
 }
 

@@ -6,8 +6,8 @@
 #include "core/io/AtomicFile.h"
 #include "core/network/NetworkFile.h"
 #include "core/network/NetworkLog.h"
-#include "core/network/NetworkNotice.h"
 #include "core/network/NetworkRecord.h"
+#include "core/network/NoticeTexts.h"
 
 #include <filesystem>
 #include <optional>
@@ -53,7 +53,7 @@ public:
     LogStartResult startLog();
 
     // The warning due before closing (see saveCheck).
-    std::optional<NetworkNotice> saveCheck() const;
+    std::optional<Notice> saveCheck() const;
 
     // The document closes: the log is finished with the operator's answer to
     // the Save As offer (see NetworkLog::finish); the offer is due only while

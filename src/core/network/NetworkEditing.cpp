@@ -19,7 +19,7 @@ std::string padded(std::string text, std::size_t width) {
 
 } // namespace
 
-std::optional<NetworkNotice> addNotice(AddOutcome outcome) {
+std::optional<Notice> addNotice(AddOutcome outcome) {
     switch (outcome) {
     case AddOutcome::AddressInUse:
         return addressInUseNotice();

@@ -3,8 +3,8 @@
 // the record lookups that building and listing icons need. Each function only
 // changes the record; the window creates, destroys and moves the icons and
 // marks the document modified.
-#include "core/network/NetworkNotice.h"
 #include "core/network/NetworkRecord.h"
+#include "core/network/NoticeTexts.h"
 
 #include <array>
 #include <cstdint>
@@ -24,7 +24,7 @@ enum class AddOutcome {
 };
 
 // The notice Add's outcome calls for, if any.
-std::optional<NetworkNotice> addNotice(AddOutcome outcome);
+std::optional<Notice> addNotice(AddOutcome outcome);
 
 // Model index and signal-bar bottom that a serial number implies.
 struct ModelScale {

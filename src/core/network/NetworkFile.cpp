@@ -64,7 +64,7 @@ io::FileResult storeNetworkFile(const std::filesystem::path& path, NetworkRecord
     return written;
 }
 
-std::optional<NetworkNotice> saveCheck(const NetworkRecord& record) {
+std::optional<Notice> saveCheck(const NetworkRecord& record) {
     for (int address = 0; address < ADDRESS_SLOTS; ++address) {
         if (record.learn(address).unsavedLearning()) {
             return unsavedLearningNotice();

@@ -1,8 +1,8 @@
 #pragma once
 // Reading and writing a network file: the network record byte for byte.
 #include "core/io/AtomicFile.h"
-#include "core/network/NetworkNotice.h"
 #include "core/network/NetworkRecord.h"
+#include "core/network/NoticeTexts.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -49,6 +49,6 @@ io::FileResult storeNetworkFile(const std::filesystem::path& path, NetworkRecord
 
 // The warning due before the document closes: when any address holds learning
 // that has not been saved. Asked even when nothing else changed.
-std::optional<NetworkNotice> saveCheck(const NetworkRecord& record);
+std::optional<Notice> saveCheck(const NetworkRecord& record);
 
 } // namespace core::network

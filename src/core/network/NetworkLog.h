@@ -9,7 +9,7 @@
 // is a record of events, not a document to replace atomically.
 #include "core/io/AtomicFile.h"
 #include "core/network/LogLineList.h"
-#include "core/network/NetworkNotice.h"
+#include "core/network/NoticeTexts.h"
 
 #include <ctime>
 #include <filesystem>
@@ -33,7 +33,7 @@ enum class LogStart {
 
 struct LogStartResult {
     LogStart outcome = LogStart::NotEnabled;
-    std::optional<NetworkNotice> notice;
+    std::optional<Notice> notice;
 };
 
 class NetworkLog {

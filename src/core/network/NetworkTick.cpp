@@ -75,7 +75,7 @@ void NetworkTick::iconRemoved(int position) {
     previousReason_.back().clear();
 }
 
-std::optional<NetworkNotice> NetworkTick::end(bool logRunning) {
+std::optional<Notice> NetworkTick::end(bool logRunning) {
     refreshCounter_ = (refreshCounter_ + 1) % TICK_REFRESH_POSITIONS;
     if (logRunning) {
         logEverything_ = false;
@@ -98,7 +98,7 @@ const std::string& NetworkTick::previousReasonText(int position) const {
     return previousReason_[slot(position)];
 }
 
-NetworkNotice initializationResultsNotice(std::string_view notResponding) {
+Notice initializationResultsNotice(std::string_view notResponding) {
     return {"Initialization Results",
             "Initialization complete.  The following scanners are not responding: " +
                 std::string(notResponding),

@@ -11,7 +11,7 @@
 //         silent (error count 5 or more): tick.silentIcon(name);
 //         else: poll step, then tick.polledIcon(p, ...) and tick.refreshDue(p)
 //     notice = tick.end(logRunning);
-#include "core/network/NetworkNotice.h"
+#include "core/Notice.h"
 #include "core/network/NetworkRecord.h"
 
 #include <array>
@@ -77,7 +77,7 @@ public:
     // log ends the logging of everything, and the first complete poll cycle
     // makes the window initialised. Returns the "Initialization Results"
     // notice when that cycle left scanners silent.
-    std::optional<NetworkNotice> end(bool logRunning);
+    std::optional<Notice> end(bool logRunning);
 
     bool initialised() const { return initialised_; }
     bool logEverything() const { return logEverything_; }
@@ -98,6 +98,6 @@ private:
 
 // "Initialization complete.  The following scanners are not responding: " and
 // the names, caption "Initialization Results".
-NetworkNotice initializationResultsNotice(std::string_view notResponding);
+Notice initializationResultsNotice(std::string_view notResponding);
 
 } // namespace core::network

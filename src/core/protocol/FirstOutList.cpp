@@ -21,20 +21,20 @@ std::span<const uint8_t, FIRST_OUT_RECORD_SIZE> recordAt(std::span<const uint8_t
 
 } // namespace
 
-std::string FirstOutPointerNotice::text() const {
+Notice firstOutPointerNotice(int storedPointer) {
     char buffer[160];
     std::snprintf(
         buffer, sizeof buffer,
         "First Out Pointer (%d) is larger than maximum allowed size (%d). Defaulting to max allowed size.",
-        pointer, maximum);
-    return buffer;
+        storedPointer, FIRST_OUT_RECORD_COUNT);
+    return {"", buffer};
 }
 
 FirstOutList firstOutList(std::span<const uint8_t, SETTINGS_IMAGE_SIZE> image) {
     FirstOutList list;
     const int stored = image[FIRST_OUT_POINTER_OFFSET];
     if (stored > FIRST_OUT_RECORD_COUNT) {
-        list.notice = FirstOutPointerNotice{stored, FIRST_OUT_RECORD_COUNT};
+        list.notice = firstOutPointerNotice(stored);
     }
     list.pointer = usablePointer(stored);
     if (list.pointer == 0) {

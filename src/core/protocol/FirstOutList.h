@@ -2,6 +2,7 @@
 // The first-out store of a settings image (firmware 5.7 and later): a ring of
 // 25 five-byte records at bytes 89 to 213 and, at byte 88, the slot that will
 // be written next.
+#include "core/Notice.h"
 #include "core/protocol/FirstOutText.h"
 #include "core/protocol/RequestTable.h"
 
@@ -17,16 +18,12 @@ inline constexpr std::size_t FIRST_OUT_POINTER_OFFSET = 88;
 inline constexpr std::size_t FIRST_OUT_RECORDS_OFFSET = 89;
 inline constexpr int FIRST_OUT_RECORD_COUNT = 25;
 
-// A pointer above 25 names no slot. The list is then read as if it were 25;
-// the caller shows this notice (no caption, OK) before the list, and may set
-// the pointer of the image it holds to `maximum`.
-struct FirstOutPointerNotice {
-    int pointer = 0;
-    int maximum = FIRST_OUT_RECORD_COUNT;
-    // "First Out Pointer (%d) is larger than maximum allowed size (%d).
-    // Defaulting to max allowed size."
-    std::string text() const;
-};
+// A pointer above 25 names no slot. The list is then read as if it were 25
+// and comes with this notice (no caption, OK), which the caller shows before
+// the list: "First Out Pointer (%d) is larger than maximum allowed size (%d).
+// Defaulting to max allowed size." The caller may then set the pointer of the
+// image it holds to the one the list was read with.
+Notice firstOutPointerNotice(int storedPointer);
 
 struct FirstOutList {
     // The record texts from the newest to the oldest, numbered from 1; an empty
@@ -34,7 +31,7 @@ struct FirstOutList {
     std::string text;
     // The pointer the list was read with, 0 to 25.
     int pointer = 0;
-    std::optional<FirstOutPointerNotice> notice;
+    std::optional<Notice> notice;
 };
 
 FirstOutList firstOutList(std::span<const uint8_t, SETTINGS_IMAGE_SIZE> image);

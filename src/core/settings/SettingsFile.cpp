@@ -13,9 +13,13 @@ SettingsFileResult failed(SettingsFileFailure failure, std::string reason = {}) 
     return {failure, std::move(reason)};
 }
 
+Notice fileError(std::string_view text) {
+    return {std::string(FILE_ERROR_CAPTION), std::string(text), NoticeIcon::Error};
+}
+
 } // namespace
 
-std::optional<SettingsFileNotice> SettingsFileResult::notice(bool silent) const {
+std::optional<Notice> SettingsFileResult::notice(bool silent) const {
     switch (failure) {
     case SettingsFileFailure::None:
         return std::nullopt;
@@ -23,11 +27,11 @@ std::optional<SettingsFileNotice> SettingsFileResult::notice(bool silent) const 
         if (silent) {
             return std::nullopt;
         }
-        return SettingsFileNotice{FILE_ERROR_CAPTION, FILE_OPEN_ERROR_TEXT};
+        return fileError(FILE_OPEN_ERROR_TEXT);
     case SettingsFileFailure::WriteCrc:
-        return SettingsFileNotice{FILE_ERROR_CAPTION, FILE_WRITE_CRC_ERROR_TEXT};
+        return fileError(FILE_WRITE_CRC_ERROR_TEXT);
     case SettingsFileFailure::ReadCrc:
-        return SettingsFileNotice{FILE_ERROR_CAPTION, FILE_READ_CRC_ERROR_TEXT};
+        return fileError(FILE_READ_CRC_ERROR_TEXT);
     }
     return std::nullopt;
 }

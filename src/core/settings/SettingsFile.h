@@ -6,6 +6,7 @@
 // Two ways in: the backup restore, which refuses anything that does not start
 // with a whole, intact image, and the settings-file document, which shows
 // whatever is there.
+#include "core/Notice.h"
 #include "core/settings/SettingsImage.h"
 
 #include <cstddef>
@@ -43,14 +44,6 @@ enum class SettingsFileFailure {
     ReadCrc,
 };
 
-// What the operator is told about a failed backup read or write (error icon).
-struct SettingsFileNotice {
-    std::string_view caption;
-    std::string_view text;
-
-    bool operator==(const SettingsFileNotice&) const = default;
-};
-
 struct SettingsFileResult {
     SettingsFileFailure failure = SettingsFileFailure::None;
     // The system's words for an open failure, for diagnostics; never shown in
@@ -58,10 +51,10 @@ struct SettingsFileResult {
     std::string reason;
 
     bool ok() const { return failure == SettingsFileFailure::None; }
-    // The notice to show, if any. An open failure stays quiet in silent mode
-    // (the replace procedure reports it its own way); a CRC failure is always
-    // shown, because it means the backup itself is unusable.
-    std::optional<SettingsFileNotice> notice(bool silent) const;
+    // The error notice to show, if any. An open failure stays quiet in silent
+    // mode (the replace procedure reports it its own way); a CRC failure is
+    // always shown, because it means the backup itself is unusable.
+    std::optional<Notice> notice(bool silent) const;
 };
 
 // True when the image may be stored or restored: its CRC over all 256 bytes is 0.

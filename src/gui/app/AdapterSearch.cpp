@@ -37,17 +37,18 @@ QStringList AdapterSearch::candidates() const {
     return all.mid(0, static_cast<qsizetype>(core::link::SERIAL_PORT_LIST_LIMIT));
 }
 
-std::optional<services::Notice> AdapterSearch::openFailureNotice(const QString& devicePath, int error) {
+std::optional<core::Notice> AdapterSearch::openFailureNotice(const QString& devicePath, int error) {
     if (error != EACCES && error != EPERM) {
         return std::nullopt;
     }
-    return services::Notice{
+    return core::Notice{
         "Port Access",
         QString("Talvo Software is not allowed to open %1. To use serial ports, your user must be a "
                 "member of the dialout group: run \"sudo usermod -aG dialout $USER\", then log out "
                 "and log in again.")
-            .arg(devicePath),
-        services::NoticeIcon::Warning, services::NoticeButtons::Ok};
+            .arg(devicePath)
+            .toStdString(),
+        core::NoticeIcon::Warning, core::NoticeButtons::Ok};
 }
 
 AdapterSearch::Outcome AdapterSearch::run() {
@@ -55,7 +56,7 @@ AdapterSearch::Outcome AdapterSearch::run() {
             "USB Adapter Connection",
             "Is the USB Adapter connected to both this computer and the flame scanner network. The flame "
             "scanner(s) must be powered on.",
-            services::NoticeButtons::YesNo) != services::NoticeAnswer::Yes) {
+            core::NoticeButtons::YesNo) != core::NoticeAnswer::Yes) {
         services::tell(
             "Connect USB and Restart Application",
             "Please connect the USB Adapter to this computer and the flame scanner network. Once you have "
@@ -72,7 +73,7 @@ AdapterSearch::Outcome AdapterSearch::run() {
         "Please watch the TD light on your USB Adapter.  While searching for the USB Adapter, you may be "
         "asked "
         "whether the TD light is flashing.",
-        services::NoticeIcon::Information);
+        core::NoticeIcon::Information);
 
     // One notice about permissions is enough: every device of the machine is
     // usually refused for the same reason.
@@ -92,17 +93,17 @@ AdapterSearch::Outcome AdapterSearch::run() {
         if (m_link.findConnectedScanners() > 0 ||
             services::ask("TD Light",
                           "Did the TD light on your USB Adapter flash?\n(If you are unsure, choose No)",
-                          services::NoticeButtons::YesNo) == services::NoticeAnswer::Yes) {
+                          core::NoticeButtons::YesNo) == core::NoticeAnswer::Yes) {
             services::tell(
                 "Port Found",
                 QString("Device located on %1.  Talvo Software has been configured to use that port.")
                     .arg(path),
-                services::NoticeIcon::Information);
+                core::NoticeIcon::Information);
             services::AppSettings::setText(services::setting::PORT, path);
             return Outcome::Found;
         }
     }
-    services::tell("Port Error", NOT_FOUND_TEXT, services::NoticeIcon::Warning);
+    services::tell("Port Error", NOT_FOUND_TEXT, core::NoticeIcon::Warning);
     return Outcome::NotFound;
 }
 

@@ -65,7 +65,7 @@ public:
     // What to tell the operator about a device that did not open with
     // `error`, when the operator can do something about it (no permission);
     // nullopt otherwise.
-    static std::optional<services::Notice> openFailureNotice(const QString& devicePath, int error);
+    static std::optional<core::Notice> openFailureNotice(const QString& devicePath, int error);
 
 private:
     Link m_link;

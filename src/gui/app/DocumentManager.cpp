@@ -164,12 +164,12 @@ services::Document* DocumentManager::openDocument(const QString& path) {
     const Type* type = typeFor(path);
     if (!type || !type->documentTemplate.create) {
         services::tell(OPEN_ERROR_CAPTION, QString("%1\nThis kind of file cannot be opened.").arg(path),
-                       services::NoticeIcon::Error);
+                       core::NoticeIcon::Error);
         return nullptr;
     }
     if (!QFileInfo(path).isFile()) {
         services::tell(OPEN_ERROR_CAPTION, QString("%1\nThe file was not found.").arg(path),
-                       services::NoticeIcon::Error);
+                       core::NoticeIcon::Error);
         return nullptr;
     }
     const QString opened = fullPath(path);
@@ -182,10 +182,10 @@ services::Document* DocumentManager::openDocument(const QString& path) {
             return nullptr;
         }
     } catch (const std::exception& error) {
-        services::tell(OPEN_ERROR_CAPTION, QString::fromLocal8Bit(error.what()), services::NoticeIcon::Error);
+        services::tell(OPEN_ERROR_CAPTION, QString::fromLocal8Bit(error.what()), core::NoticeIcon::Error);
         return nullptr;
     } catch (...) {
-        services::tell(OPEN_ERROR_CAPTION, "Unknown error type", services::NoticeIcon::Error);
+        services::tell(OPEN_ERROR_CAPTION, "Unknown error type", core::NoticeIcon::Error);
         return nullptr;
     }
     // What the document found while loading (a repaired file) may leave it
@@ -250,11 +250,10 @@ bool DocumentManager::close(services::Document& document) {
         return false;
     }
     if (document.isModified()) {
-        const services::NoticeAnswer answer =
+        const core::NoticeAnswer answer =
             services::ask(services::PROGRAM_TITLE, QString("Save changes to %1?").arg(document.title()),
-                          services::NoticeButtons::YesNoCancel, services::NoticeIcon::Warning);
-        if (answer == services::NoticeAnswer::Cancel ||
-            (answer == services::NoticeAnswer::Yes && !save(document))) {
+                          core::NoticeButtons::YesNoCancel, core::NoticeIcon::Warning);
+        if (answer == core::NoticeAnswer::Cancel || (answer == core::NoticeAnswer::Yes && !save(document))) {
             return false;
         }
     }

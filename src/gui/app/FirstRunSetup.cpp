@@ -29,7 +29,7 @@ bool FirstRunSetup::run() {
             "please ensure that your USB Adapter is connected to your computer.\n\n"
             "You will also create a password to allow changes or programming of your flame scanner(s).\n\n"
             "Do not forget your password.",
-            services::NoticeButtons::OkCancel, services::NoticeIcon::None) != services::NoticeAnswer::Ok) {
+            core::NoticeButtons::OkCancel, core::NoticeIcon::None) != core::NoticeAnswer::Ok) {
         if (m_closeMainWindow) {
             m_closeMainWindow();
         }
@@ -55,8 +55,7 @@ bool FirstRunSetup::run() {
     dia.setPrompt("Enter Password Again");
     dia.setExpected(services::PasswordDia::Expected::verifier(first));
     if (dia.exec() != services::PasswordDia::Ok) {
-        services::tell("Setup Notice", "Setup Error - Inconsistant Password Entry!",
-                       services::NoticeIcon::Error);
+        services::tell("Setup Notice", "Setup Error - Inconsistant Password Entry!", core::NoticeIcon::Error);
         return false;
     }
     const services::PasswordVerifier password = services::PasswordDia::confirmedPassword(first, dia.entry());

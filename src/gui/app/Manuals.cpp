@@ -38,18 +38,18 @@ void openManual(Manual manual) {
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()))) {
             services::tell("Error",
                            QString::asprintf("Failed to open file. Error code %d", SHELL_NO_ASSOCIATION),
-                           services::NoticeIcon::Error);
+                           core::NoticeIcon::Error);
         }
         return;
     }
-    services::tell("Error", "File not found.", services::NoticeIcon::Error);
+    services::tell("Error", "File not found.", core::NoticeIcon::Error);
 }
 
 void openSupportPage() {
     if (!QDesktopServices::openUrl(QUrl(SUPPORT_ADDRESS))) {
         services::tell("Error",
                        QString::asprintf("Failed to find website. Error code %d", SHELL_NO_ASSOCIATION),
-                       services::NoticeIcon::Error);
+                       core::NoticeIcon::Error);
     }
 }
 

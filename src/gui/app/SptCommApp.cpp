@@ -280,7 +280,7 @@ bool SptCommApp::startSimulatedLine() {
     if (!d->demo->start(d->options.simulate)) {
         services::tell("Port Error",
                        QString("The simulated line could not be started:\n%1").arg(d->demo->error()),
-                       services::NoticeIcon::Warning);
+                       core::NoticeIcon::Warning);
         return false;
     }
     // The stored password still guards programming; without one, the
@@ -395,7 +395,7 @@ void SptCommApp::startLink(const QString& portName) {
             "Communications Thread Error!\n\nErrorType:ThreadHandle = NULL \n\nClose this application and "
             "seek "
             "technical assistance",
-            services::NoticeIcon::Warning);
+            core::NoticeIcon::Warning);
         break;
     case core::link::CommOpenResult::Running:
         break;
@@ -406,7 +406,7 @@ void SptCommApp::offerAdapterSearch() {
     if (services::ask("USB Adapter Not Found",
             "Talvo Software could not connect to the USB Adapter. Would you like Talvo Software to "
             "attempt to automatically find your USB Adapter now?",
-            services::NoticeButtons::YesNo, services::NoticeIcon::Information) == services::NoticeAnswer::Yes) {
+            core::NoticeButtons::YesNo, core::NoticeIcon::Information) == core::NoticeAnswer::Yes) {
         runAdapterSearch();
     }
 }
@@ -551,7 +551,7 @@ bool SptCommApp::linkRunningFor(const QString& command) {
     if (d->port && d->port->openResult() == core::link::CommOpenResult::Running) {
         return true;
     }
-    services::tell("Comm Notice", noLinkText(command, d->portName), services::NoticeIcon::Warning);
+    services::tell("Comm Notice", noLinkText(command, d->portName), core::NoticeIcon::Warning);
     return false;
 }
 

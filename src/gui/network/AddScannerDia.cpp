@@ -3,7 +3,6 @@
 #include "core/network/AddScannerFields.h"
 #include "core/network/ScanAddressAssignment.h"
 #include "core/network/ScanResults.h"
-#include "gui/network/GrfCommDoc.h"
 #include "gui/services/AppSettings.h"
 #include "gui/services/Notices.h"
 #include "gui/services/PasswordDia.h"
@@ -30,7 +29,7 @@ constexpr int TEXT_LIMIT = static_cast<int>(core::network::MAX_TEXT_LENGTH);
 
 // The framework's own complaint about a field.
 void complain(const std::string& text) {
-    services::tell(services::PROGRAM_TITLE, QString::fromStdString(text), services::NoticeIcon::Warning);
+    services::tell(services::PROGRAM_TITLE, QString::fromStdString(text), core::NoticeIcon::Warning);
 }
 
 } // namespace
@@ -118,7 +117,7 @@ bool AddScannerDia::takeAddress() {
     // Wide enough that the magnitude of any typed number fits.
     long long address = *typed;
     if (address < 0) {
-        showNotice(core::network::reservedAddressNotice());
+        services::Notices::current().show(core::network::reservedAddressNotice());
         services::PasswordDia password(
             services::PasswordDia::builtInCode(services::setting::RESERVED_ADDRESS_CODE));
         if (password.exec() == services::PasswordDia::Ok) {
@@ -145,7 +144,7 @@ void AddScannerDia::accept() {
     const std::optional<std::array<uint8_t, 3>> packed =
         core::network::packSerialDigits(m_serialEdit->text().toStdString());
     if (!packed) {
-        showNotice(core::network::serialDigitsNotice());
+        services::Notices::current().show(core::network::serialDigitsNotice());
         m_serialEdit->setFocus();
         return;
     }
@@ -170,11 +169,11 @@ void AddScannerDia::findAvailableScanner() {
     switch (found.outcome) {
     case core::network::AvailableOutcome::NoScanners:
         m_searched = false;
-        showNotice(core::network::noScannersNotice());
+        services::Notices::current().show(core::network::noScannersNotice());
         return;
     case core::network::AvailableOutcome::NoMoreScanners:
         m_searched = false;
-        showNotice(core::network::noMoreScannersNotice());
+        services::Notices::current().show(core::network::noMoreScannersNotice());
         return;
     case core::network::AvailableOutcome::Found:
         break;

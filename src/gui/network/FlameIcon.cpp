@@ -25,7 +25,6 @@ using core::link::CommPort;
 using core::network::DataWindow;
 using core::network::IconClick;
 using core::network::IconClock;
-using core::network::NetworkNotice;
 using core::network::TemperatureBlink;
 
 namespace {
@@ -35,13 +34,6 @@ constexpr int FAULT_BLINK_MS = 500;
 
 std::size_t slot(DataWindow window) {
     return static_cast<std::size_t>(window);
-}
-
-gui::services::NoticeAnswer showNotice(const NetworkNotice& notice, gui::services::NoticeButtons buttons) {
-    const auto icon = notice.icon == core::network::NoticeIcon::Warning ? gui::services::NoticeIcon::Warning
-                                                                        : gui::services::NoticeIcon::None;
-    return gui::services::Notices::current().show(
-        {QString::fromStdString(notice.caption), QString::fromStdString(notice.text), icon, buttons});
 }
 
 FlameIcon::DataWindowFactory& dataWindowFactory() {
@@ -197,8 +189,8 @@ core::network::RequestStart FlameIcon::startNextRequest() {
 }
 
 bool FlameIcon::askToExit() {
-    const bool exit = showNotice(core::network::communicationDelayNotice(),
-                                 gui::services::NoticeButtons::YesNo) == gui::services::NoticeAnswer::Yes;
+    const bool exit = gui::services::Notices::current().show(core::network::communicationDelayNotice()) ==
+                      core::NoticeAnswer::Yes;
     if (exit) {
         // Closed from the event loop: the close may destroy the network
         // window and this icon, which must not happen in the middle of a step.
@@ -233,7 +225,7 @@ void FlameIcon::startTimers(const core::network::IconTimers& timers) {
 
 void FlameIcon::onConflictTimer() {
     if (const auto notice = m_poll.addressConflictTimer(*m_message)) {
-        showNotice(*notice, gui::services::NoticeButtons::Ok);
+        gui::services::Notices::current().show(*notice);
     }
 }
 
@@ -243,9 +235,9 @@ void FlameIcon::onNoResponseTimer() {
         return;
     }
     const QPointer<FlameIcon> alive(this);
-    const auto answer = showNotice(*notice, gui::services::NoticeButtons::RetryCancel);
+    const auto answer = gui::services::Notices::current().show(*notice);
     if (alive) {
-        m_poll.noResponseAnswered(answer == gui::services::NoticeAnswer::Retry);
+        m_poll.noResponseAnswered(answer == core::NoticeAnswer::Retry);
     }
 }
 

@@ -51,12 +51,6 @@ QString networkText(std::string_view bytes) {
     return utf8.hasError() ? QString::fromLatin1(view) : text;
 }
 
-void showNotice(const core::network::NetworkNotice& notice) {
-    services::tell(fromStd(notice.caption), fromStd(notice.text),
-                   notice.icon == core::network::NoticeIcon::Warning ? services::NoticeIcon::Warning
-                                                                     : services::NoticeIcon::None);
-}
-
 GrfCommDoc::GrfCommDoc(NetworkServicesMaker services, QObject* parent)
     : services::Document(parent), m_services(std::move(services)) {
     m_logWindow = new LogEditBoxDia(m_network.log());
@@ -91,7 +85,7 @@ bool GrfCommDoc::createNew() {
 bool GrfCommDoc::load(const QString& path) {
     const core::network::DocumentLoad loaded = m_network.load(localPath(path));
     if (loaded.status == core::network::LoadStatus::Refused) {
-        services::tell(OPEN_ERROR_CAPTION, fromStd(loaded.error), services::NoticeIcon::Error);
+        services::tell(OPEN_ERROR_CAPTION, fromStd(loaded.error), core::NoticeIcon::Error);
         return false;
     }
     setPath(path);
@@ -102,7 +96,7 @@ bool GrfCommDoc::load(const QString& path) {
     setModified(!m_repairs.isEmpty());
     emit recordChanged();
     if (loaded.status == core::network::LoadStatus::NotGraphicsFile) {
-        showNotice(core::network::notGraphicsFileNotice());
+        services::Notices::current().show(core::network::notGraphicsFileNotice());
     }
     showLogStart(loaded.log);
     return true;
@@ -111,7 +105,7 @@ bool GrfCommDoc::load(const QString& path) {
 bool GrfCommDoc::store(const QString& path) {
     const core::network::DocumentStore stored = m_network.store(localPath(path));
     if (!stored.file.ok) {
-        services::tell(SAVE_ERROR_CAPTION, fromStd(stored.file.error), services::NoticeIcon::Error);
+        services::tell(SAVE_ERROR_CAPTION, fromStd(stored.file.error), core::NoticeIcon::Error);
         return false;
     }
     setPath(path);
@@ -122,7 +116,7 @@ bool GrfCommDoc::store(const QString& path) {
 
 bool GrfCommDoc::canClose() {
     if (const auto notice = m_network.saveCheck()) {
-        showNotice(*notice);
+        services::Notices::current().show(*notice);
     }
     return true;
 }
@@ -134,7 +128,7 @@ void GrfCommDoc::closed() {
     }
     const core::io::FileResult finished = m_network.close(saveAs);
     if (!finished.ok) {
-        services::tell("Log File Notice", fromStd(finished.error), services::NoticeIcon::Warning);
+        services::tell("Log File Notice", fromStd(finished.error), core::NoticeIcon::Warning);
     }
     if (m_logWindow) {
         m_logWindow->hide();
@@ -189,7 +183,7 @@ bool GrfCommDoc::logCommErrors() const {
 
 void GrfCommDoc::showLogStart(const core::network::LogStartResult& result) {
     if (result.notice) {
-        showNotice(*result.notice);
+        services::Notices::current().show(*result.notice);
     }
 }
 

@@ -25,9 +25,6 @@ class LogEditBoxDia;
 // as such, anything else byte for byte as Latin-1.
 QString networkText(std::string_view bytes);
 
-// Shows a notice the network engine asked for.
-void showNotice(const core::network::NetworkNotice& notice);
-
 class GrfCommDoc : public services::Document {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 
 #include "core/network/ScannerReason.h"
 #include "gui/network/GrfCommDoc.h"
+#include "gui/services/Notices.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -84,7 +85,7 @@ void GrfCommView::runTick() {
         m_fileEditor->refreshStatus();
     }
     if (const auto notice = m_tick.end(m_document.network().log().running())) {
-        showNotice(*notice);
+        services::Notices::current().show(*notice);
         if (!alive) {
             return;
         }

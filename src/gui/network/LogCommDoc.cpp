@@ -2,7 +2,7 @@
 
 #include "core/io/AtomicFile.h"
 #include "core/network/NetworkLog.h"
-#include "core/network/NetworkNotice.h"
+#include "core/network/NoticeTexts.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/LogScrollView.h"
 #include "gui/services/Notices.h"
@@ -28,20 +28,20 @@ services::DocumentTemplate LogCommDoc::documentTemplate() {
 }
 
 bool LogCommDoc::createNew() {
-    network::showNotice(core::network::newLogRefusedNotice());
+    services::Notices::current().show(core::network::newLogRefusedNotice());
     return false;
 }
 
 bool LogCommDoc::load(const QString& path) {
     const std::filesystem::path file(path.toStdString());
     if (core::network::logFileInUse(file)) {
-        network::showNotice(core::network::logInUseNotice(file));
+        services::Notices::current().show(core::network::logInUseNotice(file));
         return false;
     }
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly)) {
         services::tell(OPEN_ERROR_CAPTION, QString("%1\n%2").arg(path, m_file.errorString()),
-                       services::NoticeIcon::Error);
+                       core::NoticeIcon::Error);
         return false;
     }
     setPath(path);
@@ -54,15 +54,14 @@ bool LogCommDoc::store(const QString& path) {
     }
     if (!m_file.seek(0)) {
         services::tell(SAVE_ERROR_CAPTION, QString("%1\n%2").arg(m_file.fileName(), m_file.errorString()),
-                       services::NoticeIcon::Error);
+                       core::NoticeIcon::Error);
         return false;
     }
     const QByteArray content = m_file.readAll();
     const std::vector<uint8_t> bytes(content.begin(), content.end());
     const core::io::FileResult written = core::io::writeFileAtomically(path.toStdString(), bytes);
     if (!written.ok) {
-        services::tell(SAVE_ERROR_CAPTION, QString::fromStdString(written.error),
-                       services::NoticeIcon::Error);
+        services::tell(SAVE_ERROR_CAPTION, QString::fromStdString(written.error), core::NoticeIcon::Error);
         return false;
     }
     // The document is the copy from now on, as a saved document is.
@@ -70,7 +69,7 @@ bool LogCommDoc::store(const QString& path) {
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly)) {
         services::tell(OPEN_ERROR_CAPTION, QString("%1\n%2").arg(path, m_file.errorString()),
-                       services::NoticeIcon::Error);
+                       core::NoticeIcon::Error);
     }
     setPath(path);
     return true;

@@ -1,8 +1,9 @@
 #include "gui/network/LogEditBoxDia.h"
 
 #include "core/network/NetworkLog.h"
-#include "core/network/NetworkNotice.h"
+#include "core/network/NoticeTexts.h"
 #include "gui/network/GrfCommDoc.h"
+#include "gui/services/Notices.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -101,7 +102,7 @@ QStringList LogEditBoxDia::lines() const {
 
 void LogEditBoxDia::showLog() {
     if (!m_log.enabled()) {
-        network::showNotice(core::network::logNotEnabledNotice());
+        services::Notices::current().show(core::network::logNotEnabledNotice());
         return;
     }
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));

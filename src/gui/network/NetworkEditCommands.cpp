@@ -9,6 +9,7 @@
 #include "gui/network/GrfCommView.h"
 #include "gui/network/ScannerListDia.h"
 #include "gui/services/Intervals.h"
+#include "gui/services/Notices.h"
 #include "gui/services/Prompts.h"
 #include "gui/widgets/ColourRef.h"
 
@@ -99,7 +100,7 @@ bool NetworkEditCommands::add(int address, const QString& name, const QString& g
         document.record(), address, recordText(name), recordText(group), serialText.toStdString());
     if (outcome != core::network::AddOutcome::Added) {
         if (const auto notice = core::network::addNotice(outcome)) {
-            showNotice(*notice);
+            services::Notices::current().show(*notice);
         }
         return false;
     }
@@ -187,7 +188,7 @@ void NetworkEditCommands::arrangeIcons() {
     const core::network::Arrangement arrangement = core::network::arrangeIcons(
         static_cast<int>(icons.size()), m_view.width(), m_view.height(), icon.width(), icon.height());
     if (arrangement.tooSmall) {
-        showNotice(core::network::windowTooSmallNotice());
+        services::Notices::current().show(core::network::windowTooSmallNotice());
         return;
     }
     // Each icon reports its new place, which goes into the record.

@@ -109,7 +109,7 @@ void SetCommAddress::setAddress() {
     const auto packed = core::network::packSerialDigits(serial.toStdString());
     if (!packed) {
         services::tell(caption(), QString::fromLatin1(core::network::ADDRESS_SERIAL_DIGITS),
-                       services::NoticeIcon::Warning);
+                       core::NoticeIcon::Warning);
         return;
     }
     m_sentSerial = serial;
@@ -124,8 +124,7 @@ void SetCommAddress::setAddress() {
 void SetCommAddress::confirmAndClose() {
     if (m_serial->isModified() &&
         services::ask(caption(), QString::fromLatin1(core::network::ADDRESS_CONFIRM),
-                      services::NoticeButtons::YesNo,
-                      services::NoticeIcon::None) == services::NoticeAnswer::Yes) {
+                      core::NoticeButtons::YesNo, core::NoticeIcon::None) == core::NoticeAnswer::Yes) {
         setAddress();
         return;
     }

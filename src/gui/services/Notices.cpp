@@ -5,6 +5,11 @@
 
 namespace gui::services {
 
+using core::Notice;
+using core::NoticeAnswer;
+using core::NoticeButtons;
+using core::NoticeIcon;
+
 namespace {
 
 Notices* installed = nullptr;
@@ -68,15 +73,16 @@ void Notices::install(Notices* notices) {
 }
 
 NoticeAnswer tell(const QString& caption, const QString& text, NoticeIcon icon) {
-    return Notices::current().show({caption, text, icon, NoticeButtons::Ok});
+    return Notices::current().show({caption.toStdString(), text.toStdString(), icon, NoticeButtons::Ok});
 }
 
 NoticeAnswer ask(const QString& caption, const QString& text, NoticeButtons buttons, NoticeIcon icon) {
-    return Notices::current().show({caption, text, icon, buttons});
+    return Notices::current().show({caption.toStdString(), text.toStdString(), icon, buttons});
 }
 
 NoticeAnswer DialogNotices::show(const Notice& notice) {
-    QMessageBox box(boxIcon(notice.icon), notice.caption, notice.text, boxButtons(notice.buttons),
+    QMessageBox box(boxIcon(notice.icon), QString::fromStdString(notice.caption),
+                    QString::fromStdString(notice.text), boxButtons(notice.buttons),
                     QApplication::activeWindow());
     return answerOf(box.exec());
 }

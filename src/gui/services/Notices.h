@@ -1,8 +1,11 @@
 #pragma once
 // Everything the operator is told or asked in a message box goes through the
-// one installed Notices service. The program installs DialogNotices, which
-// shows real message boxes; tests install a scripted service that records each
-// notice and gives the answers the test chooses.
+// one installed Notices service, as the engine's own Notice: what the engine
+// decides is shown as it is, with nothing to convert. The program installs
+// DialogNotices, which shows real message boxes; tests install a scripted
+// service that records each notice and gives the answers the test chooses.
+#include "core/Notice.h"
+
 #include <QString>
 
 class QWidget;
@@ -13,21 +16,10 @@ namespace gui::services {
 // program as a whole.
 inline constexpr const char* PROGRAM_TITLE = "Talvo Software 7.1";
 
-enum class NoticeIcon { None, Information, Warning, Error, Question };
-enum class NoticeButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class NoticeAnswer { Ok, Cancel, Yes, No, Retry };
-
-struct Notice {
-    QString caption;
-    QString text;
-    NoticeIcon icon = NoticeIcon::None;
-    NoticeButtons buttons = NoticeButtons::Ok;
-};
-
 class Notices {
 public:
     virtual ~Notices() = default;
-    virtual NoticeAnswer show(const Notice& notice) = 0;
+    virtual core::NoticeAnswer show(const core::Notice& notice) = 0;
 
     // The service in use; DialogNotices until another is installed.
     static Notices& current();
@@ -35,14 +27,17 @@ public:
     static void install(Notices* notices);
 };
 
-// Shorthands for the common forms.
-NoticeAnswer tell(const QString& caption, const QString& text, NoticeIcon icon = NoticeIcon::None);
-NoticeAnswer ask(const QString& caption, const QString& text, NoticeButtons buttons,
-                 NoticeIcon icon = NoticeIcon::Question);
+// Shorthands for the notices the windows word themselves, with an OK button
+// or with `buttons`.
+core::NoticeAnswer tell(const QString& caption, const QString& text,
+                        core::NoticeIcon icon = core::NoticeIcon::None);
+core::NoticeAnswer ask(const QString& caption, const QString& text, core::NoticeButtons buttons,
+                       core::NoticeIcon icon = core::NoticeIcon::Question);
 
 class DialogNotices : public Notices {
 public:
-    NoticeAnswer show(const Notice& notice) override;
+    // A message box, its caption and text read as UTF-8.
+    core::NoticeAnswer show(const core::Notice& notice) override;
 };
 
 } // namespace gui::services

@@ -102,7 +102,7 @@ PasswordDia::Result PasswordDia::exec() {
     if (accepts(m_entry)) {
         return Ok;
     }
-    tell("Password Notice", "Incorrect Password:  Access Denied.", NoticeIcon::Error);
+    tell("Password Notice", "Incorrect Password:  Access Denied.", core::NoticeIcon::Error);
     return Denied;
 }
 

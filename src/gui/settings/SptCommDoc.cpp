@@ -32,7 +32,7 @@ bool SptCommDoc::createNew() {
 bool SptCommDoc::load(const QString& path) {
     core::settings::SettingsDocumentLoad loaded = core::settings::loadSettingsDocument(path.toStdString());
     if (!loaded.document) {
-        services::tell("File Open Error", QString::fromStdString(loaded.error), services::NoticeIcon::Error);
+        services::tell("File Open Error", QString::fromStdString(loaded.error), core::NoticeIcon::Error);
         return false;
     }
     m_settings = std::move(loaded.document);
@@ -47,7 +47,7 @@ bool SptCommDoc::store(const QString& path) {
     const core::settings::SettingsFileResult stored =
         core::settings::storeSettingsDocument(path.toStdString(), m_settings->image);
     if (const auto notice = stored.notice(false)) {
-        services::tell(fromView(notice->caption), fromView(notice->text), services::NoticeIcon::Error);
+        services::Notices::current().show(*notice);
         return false;
     }
     setPath(path);

@@ -101,7 +101,7 @@ void drawCells(QPainter& painter, const QList<Cell>& cells, int y) {
 
 void tellPrinterError() {
     services::tell(fromView(cs::PRINTER_ERROR_CAPTION), fromView(cs::PRINTER_ERROR_TEXT),
-                   services::NoticeIcon::Warning);
+                   core::NoticeIcon::Warning);
 }
 
 // The text on its light grey page, as large as the text needs and at least the

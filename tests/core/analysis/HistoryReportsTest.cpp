@@ -31,8 +31,7 @@ TEST(HistoryFirstOuts, DialogTextByPointer) {
 
     image.setFirstOutPointer(30);
     const FirstOutsText beyond = firstOutsDialogText(image);
-    ASSERT_TRUE(beyond.notice.has_value());
-    EXPECT_EQ(beyond.notice->pointer, 30);
+    EXPECT_EQ(beyond.notice, core::protocol::firstOutPointerNotice(30));
     EXPECT_EQ(beyond.text, "25. Total Flame Loss: Ave Signal Below -54dB\r\n\r\n");
 }
 

@@ -116,8 +116,7 @@ TEST(HistoryServiceInfo, APointerPastTheRingComesWithItsNotice) {
     input.image.setFirstOutPointer(30);
     putRecord(input.image, 24, 0x20, 0);
     const ServiceInfo info = serviceInfo(input);
-    ASSERT_TRUE(info.notice.has_value());
-    EXPECT_EQ(info.notice->pointer, 30);
+    EXPECT_EQ(info.notice, core::protocol::firstOutPointerNotice(30));
     EXPECT_NE(info.text.find("oldest:\n1. Total Flame Loss: Ave Signal Below -54dB\r\n\r\n\n\n"),
               std::string::npos);
 }

@@ -4,6 +4,9 @@
 #include <string>
 
 using namespace core::analysis;
+using core::Notice;
+using core::NoticeButtons;
+using core::NoticeIcon;
 
 namespace {
 
@@ -55,8 +58,8 @@ TEST(LearnResultsText, OffersTheSaveOnlyAtTheEndOfARunWithEnoughDiscrimination) 
         {40, true, RUN_HEADER + body(40) + SAVE, NoticeIcon::Question, NoticeButtons::YesNo},
     };
     for (const auto& row : table) {
-        const LearnNotice notice = learnResultsNotice(results(row.discrimination), row.wizardActive);
-        EXPECT_EQ(notice, (LearnNotice{"Setup Wizard Results", row.text, row.icon, row.buttons}))
+        const Notice notice = learnResultsNotice(results(row.discrimination), row.wizardActive);
+        EXPECT_EQ(notice, (Notice{"Setup Wizard Results", row.text, row.icon, row.buttons}))
             << row.discrimination << (row.wizardActive ? " at the end of a run" : " from the menu");
     }
 }
@@ -86,17 +89,17 @@ TEST(LearnResultsText, NothingToShowBeforeBothConditionsAreLearned) {
     data.flameOffLearned = false;
     for (const bool wizardActive : {true, false}) {
         EXPECT_EQ(learnResultsNotice(data, wizardActive),
-                  (LearnNotice{"Setup Wizard Notice",
-                               "Learn flame-off is incomplete.\nThere are no results to display."}));
+                  (Notice{"Setup Wizard Notice",
+                          "Learn flame-off is incomplete.\nThere are no results to display."}));
     }
     data.flameOnLearned = false;
-    EXPECT_EQ(learnResultsNotice(data, false),
-              (LearnNotice{"Setup Wizard Notice",
-                           "Learn flame-on is incomplete.\nThere are no results to display."}));
+    EXPECT_EQ(
+        learnResultsNotice(data, false),
+        (Notice{"Setup Wizard Notice", "Learn flame-on is incomplete.\nThere are no results to display."}));
 }
 
 TEST(LearnResultsText, NoDataToSave) {
-    EXPECT_EQ(noDataToSaveNotice(), (LearnNotice{"Setup Wizard Notice", "No Data To Save"}));
+    EXPECT_EQ(noDataToSaveNotice(), (Notice{"Setup Wizard Notice", "No Data To Save"}));
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <vector>
 
 using namespace core::analysis;
+using core::Notice;
+using core::NoticeButtons;
+using core::NoticeIcon;
 
 namespace {
 
@@ -214,12 +217,11 @@ TEST(Recommendation, WithoutFlameOffAsksForItAndLeavesTheDataAlone) {
     const RecommendationOutcome outcome = recommend(data, -54);
     EXPECT_FALSE(outcome.hasResult);
     ASSERT_TRUE(outcome.notice.has_value());
-    EXPECT_EQ(*outcome.notice,
-              (LearnNotice{"Setup Wizard Notice",
-                           "To complete the setup of your scanner\nyou must learn the flame-off "
-                           "conditions.\nTurn the burner off and then learn the\nflame-off "
-                           "conditions.\n\nFrom the menu, select Learn\\Flame-off",
-                           NoticeIcon::None, NoticeButtons::Ok}));
+    EXPECT_EQ(*outcome.notice, (Notice{"Setup Wizard Notice",
+                                       "To complete the setup of your scanner\nyou must learn the flame-off "
+                                       "conditions.\nTurn the burner off and then learn the\nflame-off "
+                                       "conditions.\n\nFrom the menu, select Learn\\Flame-off",
+                                       NoticeIcon::None, NoticeButtons::Ok}));
     EXPECT_EQ(data.flameOff, before.flameOff);
     EXPECT_EQ(data.frequency, before.frequency);
     EXPECT_EQ(data.threshold, before.threshold);

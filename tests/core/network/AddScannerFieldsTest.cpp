@@ -5,6 +5,8 @@
 #include <array>
 
 using namespace core::network;
+using core::Notice;
+using core::NoticeIcon;
 
 TEST(AddScannerFields, WholeNumbersReadAsTheDialogReadsThem) {
     EXPECT_EQ(parseWholeNumber("5"), 5);
@@ -63,13 +65,12 @@ TEST_F(FindAvailableScanner, TheWalkWrapsToScannersFoundBeforeIt) {
 TEST(AddScannerFields, NamesAndNotices) {
     EXPECT_EQ(availableScannerName("", 7), "Scanner7");
     EXPECT_EQ(availableScannerName("Boiler 2", 7), "Boiler 2");
-    EXPECT_EQ(noScannersNotice(), (NetworkNotice{"No Scanners on Network", "No scanners detected"}));
+    EXPECT_EQ(noScannersNotice(), (Notice{"No Scanners on Network", "No scanners detected"}));
     EXPECT_EQ(noMoreScannersNotice().caption, "No More New Scanners Found on Network");
     EXPECT_EQ(
         reservedAddressNotice().text,
         "The CommAddress you entered is a reserved address.\nEnter the factory configuration\npassword to "
         "proceed.");
     EXPECT_EQ(serialDigitsNotice(),
-              (NetworkNotice{"Add Scanner Notification", "Please enter all 6 serial numbers",
-                             NoticeIcon::Warning}));
+              (Notice{"Add Scanner Notification", "Please enter all 6 serial numbers", NoticeIcon::Warning}));
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace core::network;
+using core::NoticeIcon;
 using namespace std::chrono_literals;
 using core::link::COMM_CRC_ERROR;
 using core::link::COMM_DONE;
@@ -349,6 +350,7 @@ TEST_F(IconPollTest, UnansweredAssignmentAsksToRetryAfterFourAttempts) {
               "Boiler 1 at scanner address 5, serial number 654321\nhas failed to respond. Check the "
               "serial number and\nnetwork connections then retry or cancel this icon.\n");
     EXPECT_EQ(notice->icon, NoticeIcon::Warning);
+    EXPECT_EQ(notice->buttons, core::NoticeButtons::RetryCancel);
     EXPECT_TRUE(poll.noticeOpen());
 
     // While the notice is open nothing is sent, and the old outcome is not

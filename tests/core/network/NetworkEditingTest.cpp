@@ -9,6 +9,8 @@
 #include <vector>
 
 using namespace core::network;
+using core::Notice;
+using core::NoticeIcon;
 
 TEST(NetworkEditing, AddSetsTheScannersFieldsAndItsModelFromTheSerialNumber) {
     struct Case {
@@ -60,11 +62,11 @@ TEST(NetworkEditing, AnAddressInUseIsRefusedBeforeAFullNetwork) {
     EXPECT_TRUE(record == full) << "a refused add changes nothing";
 
     EXPECT_EQ(addNotice(AddOutcome::AddressInUse),
-              (NetworkNotice{"Add Scanner Notification", " Scanner not added.\nAddress is already in use!",
-                             NoticeIcon::Warning}));
+              (Notice{"Add Scanner Notification", " Scanner not added.\nAddress is already in use!",
+                      NoticeIcon::Warning}));
     EXPECT_EQ(addNotice(AddOutcome::TooManyScanners),
-              (NetworkNotice{"Add Scanner Notification", " Scanner not added.\nToo many scanners on network!",
-                             NoticeIcon::Warning}));
+              (Notice{"Add Scanner Notification", " Scanner not added.\nToo many scanners on network!",
+                      NoticeIcon::Warning}));
     EXPECT_EQ(addNotice(AddOutcome::Added), std::nullopt);
     EXPECT_EQ(addNotice(AddOutcome::InvalidAddress), std::nullopt);
 }
@@ -182,5 +184,5 @@ TEST(ArrangeIcons, PlacesTheIconsInAGridWithEqualGaps) {
         EXPECT_EQ(arrangement.tooSmall, c.tooSmall) << c.icons << " in " << c.width << "x" << c.height;
     }
     EXPECT_EQ(windowTooSmallNotice(),
-              (NetworkNotice{"Arrange Icons", "Window too small to arrange Icons", NoticeIcon::None}));
+              (Notice{"Arrange Icons", "Window too small to arrange Icons", NoticeIcon::None}));
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace core::network;
+using core::Notice;
+using core::NoticeIcon;
 
 namespace {
 
@@ -73,8 +75,7 @@ TEST_F(NetworkFileTest, AFileWithoutTheMagicIsNotAGraphicsFile) {
         EXPECT_EQ(loaded.status, LoadStatus::NotGraphicsFile) << std::hex << magic;
         EXPECT_EQ(loaded.record.count(), 0) << "no icons for a file that is not a network";
     }
-    EXPECT_EQ(notGraphicsFileNotice(),
-              (NetworkNotice{"File Error", "Not A Graphics file", NoticeIcon::None}));
+    EXPECT_EQ(notGraphicsFileNotice(), (Notice{"File Error", "Not A Graphics file", NoticeIcon::None}));
 }
 
 TEST_F(NetworkFileTest, AShortFileIsRefusedAndALongerOneReadsItsFirstRecord) {
@@ -221,12 +222,12 @@ TEST_F(NetworkFileTest, SavingClearsUnsavedLearningOnlyOnceTheFileIsWritten) {
     for (const int a : {0, 7, 127}) {
         NetworkRecord marked = NetworkRecord::createNew();
         marked.learn(a).setUnsavedLearning(true);
-        EXPECT_EQ(saveCheck(marked),
-                  (NetworkNotice{
-                      "Talvo Setup Wizard Notice",
-                      "Talvo Setup Wizard has learned\nand modified file data. Please consider\ncarefully "
-                      "wheather you want to save this data",
-                      NoticeIcon::Warning}))
+        EXPECT_EQ(
+            saveCheck(marked),
+            (Notice{"Talvo Setup Wizard Notice",
+                    "Talvo Setup Wizard has learned\nand modified file data. Please consider\ncarefully "
+                    "wheather you want to save this data",
+                    NoticeIcon::Warning}))
             << a;
     }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 using namespace core::network;
+using core::Notice;
+using core::NoticeIcon;
 namespace fs = std::filesystem;
 
 namespace {
@@ -232,10 +234,10 @@ TEST_F(NetworkLogTest, ALogThatCannotBeOpenedTurnsLoggingOff) {
     const fs::path missing = folder.path() / "gone" / "Net.grf";
     const LogStartResult failed = enabledLog().startOrMove(missing);
     EXPECT_EQ(failed.outcome, LogStart::Failed);
-    EXPECT_EQ(failed.notice, (NetworkNotice{"Log File Notice",
-                                            (folder.path() / "gone" / "Net.log").string() +
-                                                " failed to open\nMake sure the file is not already opened",
-                                            NoticeIcon::Warning}));
+    EXPECT_EQ(failed.notice, (Notice{"Log File Notice",
+                                     (folder.path() / "gone" / "Net.log").string() +
+                                         " failed to open\nMake sure the file is not already opened",
+                                     NoticeIcon::Warning}));
     EXPECT_FALSE(log.enabled());
     log.statusEntry(1, "x", 2, "Flame Off", "y");
     EXPECT_TRUE(log.list().lines().empty());

@@ -6,6 +6,7 @@
 #include <string>
 
 using namespace core::network;
+using core::NoticeIcon;
 
 namespace {
 

@@ -75,12 +75,12 @@ TEST_F(FirstOutStore, PointerZeroListsNothing) {
 TEST_F(FirstOutStore, PointerAboveTwentyFiveIsReadAsTwentyFive) {
     image[FIRST_OUT_POINTER_OFFSET] = 30;
     const FirstOutList list = firstOutList(image);
-    ASSERT_TRUE(list.notice.has_value());
-    EXPECT_EQ(list.notice->pointer, 30);
-    EXPECT_EQ(list.notice->maximum, 25);
     EXPECT_EQ(
-        list.notice->text(),
-        "First Out Pointer (30) is larger than maximum allowed size (25). Defaulting to max allowed size.");
+        list.notice,
+        (core::Notice{"",
+                      "First Out Pointer (30) is larger than maximum allowed size (25). Defaulting to max "
+                      "allowed size.",
+                      core::NoticeIcon::None, core::NoticeButtons::Ok}));
     EXPECT_EQ(list.pointer, 25);
     std::vector<int> order;
     for (int slot = 24; slot >= 0; --slot) {

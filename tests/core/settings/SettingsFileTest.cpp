@@ -145,11 +145,11 @@ TEST_F(SettingsFileTest, NoticesNameTheFailureAndOnlyOpenFailuresStayQuietWhenSi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.failure) << " silent " << c.silent);
-        const std::optional<SettingsFileNotice> notice = SettingsFileResult{c.failure, {}}.notice(c.silent);
+        const std::optional<core::Notice> notice = SettingsFileResult{c.failure, {}}.notice(c.silent);
         ASSERT_EQ(notice.has_value(), c.text.has_value());
         if (notice) {
-            EXPECT_EQ(notice->caption, "File Error Notice");
-            EXPECT_EQ(notice->text, *c.text);
+            EXPECT_EQ(*notice,
+                      (core::Notice{"File Error Notice", std::string(*c.text), core::NoticeIcon::Error}));
         }
     }
 }

@@ -23,6 +23,9 @@
 
 using namespace gui::app;
 using namespace gui::services;
+using core::NoticeAnswer;
+using core::NoticeButtons;
+using core::NoticeIcon;
 using core::link::CommOpenResult;
 
 namespace {
@@ -69,20 +72,20 @@ private slots:
         QCOMPARE(session->notices.captions(),
                  (QStringList{"USB Adapter Connection", "Important", "TD Light", "Port Found"}));
         const auto& shown = session->notices.shown;
-        QCOMPARE(shown[0].text,
+        QCOMPARE(QString::fromStdString(shown[0].text),
                  QString("Is the USB Adapter connected to both this computer and the flame scanner "
                          "network. The flame scanner(s) must be powered on."));
         QCOMPARE(shown[0].buttons, NoticeButtons::YesNo);
         QCOMPARE(shown[0].icon, NoticeIcon::Question);
-        QCOMPARE(shown[1].text,
+        QCOMPARE(QString::fromStdString(shown[1].text),
                  QString("Please watch the TD light on your USB Adapter.  While searching for the "
                          "USB Adapter, you may be asked whether the TD light is flashing."));
         QCOMPARE(shown[1].icon, NoticeIcon::Information);
-        QCOMPARE(shown[2].text,
+        QCOMPARE(QString::fromStdString(shown[2].text),
                  QString("Did the TD light on your USB Adapter flash?\n(If you are unsure, choose No)"));
         QCOMPARE(shown[2].buttons, NoticeButtons::YesNo);
         QCOMPARE(shown[2].icon, NoticeIcon::Question);
-        QCOMPARE(shown[3].text,
+        QCOMPARE(QString::fromStdString(shown[3].text),
                  QString("Device located on %1.  Talvo Software has been configured to use that port.")
                      .arg(scannerLine()));
         QCOMPARE(shown[3].icon, NoticeIcon::Information);
@@ -102,7 +105,7 @@ private slots:
         QCOMPARE(opened, QStringList{emptyLine()});
         QCOMPARE(session->notices.captions(),
                  (QStringList{"USB Adapter Connection", "Important", "TD Light", "Port Found"}));
-        QCOMPARE(session->notices.shown.back().text,
+        QCOMPARE(session->notices.texts().back(),
                  QString("Device located on %1.  Talvo Software has been configured to use that port.")
                      .arg(emptyLine()));
         QCOMPARE(AppSettings::text(setting::PORT), emptyLine());
@@ -115,7 +118,7 @@ private slots:
         QCOMPARE(session->notices.captions(),
                  (QStringList{"USB Adapter Connection", "Connect USB and Restart Application"}));
         QCOMPARE(
-            session->notices.shown[1].text,
+            session->notices.texts()[1],
             QString("Please connect the USB Adapter to this computer and the flame scanner network. Once you "
                     "have the USB Adapter connected, you will need to exit and restart this application. "
                     "Press OK to exit the application."));
@@ -135,7 +138,7 @@ private slots:
         QCOMPARE(opened, (QStringList{missing, emptyLine()}));
         QCOMPARE(session->notices.captions(),
                  (QStringList{"USB Adapter Connection", "Important", "TD Light", "Port Error"}));
-        QCOMPARE(session->notices.shown.back().text, PORT_ERROR_TEXT);
+        QCOMPARE(session->notices.texts().back(), PORT_ERROR_TEXT);
         QCOMPARE(session->notices.shown.back().icon, NoticeIcon::Warning);
         QCOMPARE(search.lastPortTried(), emptyLine());
         QCOMPARE(port->openResult(), CommOpenResult::Running);
@@ -193,9 +196,9 @@ private slots:
     void onlyAMissingPermissionIsWorthANotice() {
         const auto notice = AdapterSearch::openFailureNotice("/dev/ttyUSB3", EACCES);
         QVERIFY(notice.has_value());
-        QCOMPARE(notice->caption, QString("Port Access"));
+        QCOMPARE(QString::fromStdString(notice->caption), QString("Port Access"));
         QCOMPARE(
-            notice->text,
+            QString::fromStdString(notice->text),
             QString("Talvo Software is not allowed to open /dev/ttyUSB3. To use serial ports, your user must "
                     "be a member of the dialout group: run \"sudo usermod -aG dialout $USER\", then log out "
                     "and log in again."));

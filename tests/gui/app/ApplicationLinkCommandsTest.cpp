@@ -18,6 +18,8 @@
 
 using namespace gui::app;
 using namespace gui::services;
+using core::NoticeButtons;
+using core::NoticeIcon;
 
 class ApplicationLinkCommandsTest : public QObject {
     Q_OBJECT
@@ -79,8 +81,8 @@ void ApplicationLinkCommandsTest::communicationStatisticsCountsTheExchangesOfThe
 
     frame().action("actionCommunicationStatistics")->trigger();
     QCOMPARE(m_session->notices.shown.size(), std::size_t(1));
-    QCOMPARE(m_session->notices.shown[0].caption, QString("Communication Statistics"));
-    QCOMPARE(m_session->notices.shown[0].text,
+    QCOMPARE(m_session->notices.captions()[0], QString("Communication Statistics"));
+    QCOMPARE(m_session->notices.texts()[0],
              QString("Total Messages = 4 \nTotal Errors = 1 \nTotal Scanners on network = 1 "));
     QCOMPARE(m_session->notices.shown[0].buttons, NoticeButtons::Ok);
 

@@ -20,6 +20,10 @@
 
 using namespace gui::app;
 using namespace gui::services;
+using core::Notice;
+using core::NoticeAnswer;
+using core::NoticeButtons;
+using core::NoticeIcon;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -69,7 +73,7 @@ private slots:
         QCOMPARE(session->notices.captions(),
                  (QStringList{"Setup Notice", "USB Adapter Connection", "Important", "Port Found"}));
         const Notice& first = session->notices.shown.front();
-        QCOMPARE(first.text, SETUP_TEXT);
+        QCOMPARE(QString::fromStdString(first.text), SETUP_TEXT);
         QCOMPARE(first.buttons, NoticeButtons::OkCancel);
         QCOMPARE(session->prompts.passwordPrompts, (QStringList{"Enter Password", "Enter Password Again"}));
 
@@ -115,7 +119,8 @@ private slots:
         QCOMPARE(session->notices.captions(), searchCaptions + laterCaptions);
         if (!completes) {
             const Notice& last = session->notices.shown.back();
-            QCOMPARE(last.text, QString("Setup Error - Inconsistant Password Entry!"));
+            QCOMPARE(QString::fromStdString(last.text),
+                     QString("Setup Error - Inconsistant Password Entry!"));
             QCOMPARE(last.icon, NoticeIcon::Error);
             QVERIFY(!AppSettings::contains(setting::PORT));
             QVERIFY(!AppSettings::contains(setting::BAUD));

@@ -15,6 +15,8 @@
 
 using namespace gui::app;
 using namespace gui::services;
+using core::Notice;
+using core::NoticeAnswer;
 
 class MainFrameClosingTest : public QObject {
     Q_OBJECT

@@ -24,6 +24,8 @@
 
 using namespace gui::app;
 using namespace gui::services;
+using core::NoticeAnswer;
+using core::NoticeButtons;
 
 namespace {
 
@@ -273,8 +275,8 @@ void MainFrameDocumentsTest::closeAsksAboutChangesAndCancelKeepsTheDocument() {
     trigger("actionClose");
     QCOMPARE(documents().documents().size(), 1);
     QCOMPARE(m_session->notices.shown.size(), std::size_t(1));
-    QCOMPARE(m_session->notices.shown[0].caption, QString("Talvo Software 7.1"));
-    QCOMPARE(m_session->notices.shown[0].text, QString("Save changes to temp.grf?"));
+    QCOMPARE(m_session->notices.captions()[0], QString("Talvo Software 7.1"));
+    QCOMPARE(m_session->notices.texts()[0], QString("Save changes to temp.grf?"));
     QCOMPARE(m_session->notices.shown[0].buttons, NoticeButtons::YesNoCancel);
 
     // Yes, then the Save As prompt cancelled: still open.

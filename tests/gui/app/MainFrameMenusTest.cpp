@@ -24,6 +24,7 @@
 
 using namespace gui::app;
 using namespace gui::services;
+using core::NoticeButtons;
 
 namespace {
 

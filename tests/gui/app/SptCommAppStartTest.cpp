@@ -22,6 +22,9 @@
 
 using namespace gui::app;
 using namespace gui::services;
+using core::NoticeAnswer;
+using core::NoticeButtons;
+using core::NoticeIcon;
 
 namespace {
 
@@ -128,9 +131,9 @@ void SptCommAppStartTest::withoutPortSettingsTheFirstRunSetupStartsAndItsCancelE
 
     // The setup's first notice was cancelled (the scripted answer to OK/Cancel).
     QVERIFY(!session->notices.shown.empty());
-    QCOMPARE(session->notices.shown.front().caption, QString("Setup Notice"));
-    QVERIFY(session->notices.shown.front().text.startsWith(
-        "To initialize, Talvo Software will attempt to locate"));
+    QCOMPARE(session->notices.captions().front(), QString("Setup Notice"));
+    QVERIFY(
+        session->notices.texts().front().startsWith("To initialize, Talvo Software will attempt to locate"));
     QCOMPARE(AppSettings::text(setting::PORT), port);
     QCOMPARE(AppSettings::text(setting::BAUD), baud);
     QVERIFY(app.port() == nullptr);
@@ -230,9 +233,9 @@ void SptCommAppStartTest::portThatDoesNotOpenOffersTheAdapterSearch() {
     QVERIFY(app.start(guitest::quietStart()));
 
     QCOMPARE(session->notices.shown.size(), std::size_t(1));
-    QCOMPARE(session->notices.shown[0].caption, QString("USB Adapter Not Found"));
+    QCOMPARE(session->notices.captions()[0], QString("USB Adapter Not Found"));
     QCOMPARE(
-        session->notices.shown[0].text,
+        session->notices.texts()[0],
         QString(
             "Talvo Software could not connect to the USB Adapter. Would you like Talvo Software to attempt "
             "to automatically find your USB Adapter now?"));
@@ -254,8 +257,8 @@ void SptCommAppStartTest::portWhoseLineCannotBeSetUpTellsOfThePortError() {
     SptCommApp app;
     QVERIFY(app.start(guitest::quietStart()));
     QCOMPARE(session->notices.shown.size(), std::size_t(1));
-    QCOMPARE(session->notices.shown[0].caption, QString("Port Error"));
-    QCOMPARE(session->notices.shown[0].text,
+    QCOMPARE(session->notices.captions()[0], QString("Port Error"));
+    QCOMPARE(session->notices.texts()[0],
              QString("Communications Thread Error!\n\nErrorType:ThreadHandle = NULL \n\nClose "
                      "this application and seek technical assistance"));
     QCOMPARE(session->notices.shown[0].icon, NoticeIcon::Warning);

@@ -144,7 +144,7 @@ void AddScannerTest::fieldsAreCheckedBeforeOk() {
         press(*add, "okButton");
         QCOMPARE(add->result(), int(QDialog::Rejected));
         QCOMPARE(m_session->notices.texts(), QStringList{c.notice});
-        QCOMPARE(m_session->notices.shown.front().caption,
+        QCOMPARE(m_session->notices.captions().front(),
                  c.notice.startsWith("Please") ? QString("Add Scanner Notification") : title);
     }
     // The serial field takes digits only, six at most; the name 15 characters.
@@ -184,7 +184,7 @@ void AddScannerTest::reservedAddressNeedsTheFactoryPassword() {
                           "factory configuration\npassword to proceed.",
                           "Incorrect Password:  Access Denied.", "Enter an integer between 1 and 127."}));
     QCOMPARE(m_session->notices.captions().front(), QString("Factory Configuration"));
-    QCOMPARE(m_session->notices.shown.front().icon, gui::services::NoticeIcon::Warning);
+    QCOMPARE(m_session->notices.shown.front().icon, core::NoticeIcon::Warning);
     QVERIFY(!add->factory());
 
     // Cancelled: likewise.
@@ -371,7 +371,7 @@ void AddScannerTest::addressInUseAndTooManyScanners() {
     view.findChild<QAction*>("actionAddScannerIcon")->trigger();
     QCOMPARE(m_session->notices.texts(), QStringList{" Scanner not added.\nAddress is already in use!"});
     QCOMPARE(m_session->notices.captions(), QStringList{"Add Scanner Notification"});
-    QCOMPARE(m_session->notices.shown.front().icon, gui::services::NoticeIcon::Warning);
+    QCOMPARE(m_session->notices.shown.front().icon, core::NoticeIcon::Warning);
 
     m_session->notices.shown.clear();
     QVERIFY(!view.editing().add(40, "Burner 40", "", {0x12, 0x34, 0x56}, "123456", true, false));

@@ -14,8 +14,8 @@
 #include <optional>
 
 using namespace gui::network;
+using core::NoticeAnswer;
 using core::network::FlameState;
-using gui::services::NoticeAnswer;
 using guitest::iconSetup;
 using guitest::stepAndWait;
 using guitest::stepUntil;
@@ -115,14 +115,14 @@ private slots:
         }
         QCOMPARE(fixture->notices.shown.size(), std::size_t(1));
         const auto& notice = fixture->notices.shown.front();
-        QCOMPARE(notice.caption, QStringLiteral("Network Notification"));
-        QCOMPARE(notice.text,
+        QCOMPARE(QString::fromStdString(notice.caption), QStringLiteral("Network Notification"));
+        QCOMPARE(QString::fromStdString(notice.text),
                  QStringLiteral("Boiler 1 again at scanner address 1 is trying to use another\n"
                                 "flame scanner's address. Each scanner on\nthe network must have "
                                 "its own address.\nDelete this icon and then add it with its own "
                                 "address\n"));
-        QCOMPARE(notice.icon, gui::services::NoticeIcon::Warning);
-        QCOMPARE(notice.buttons, gui::services::NoticeButtons::Ok);
+        QCOMPARE(notice.icon, core::NoticeIcon::Warning);
+        QCOMPARE(notice.buttons, core::NoticeButtons::Ok);
         QCOMPARE(second.message().queued.load(), 0);
         QCOMPARE(fixture->line.port().queue().count(), 1);
         QVERIFY(stepUntil(first, [&] { return upAndRunning(first); }));
@@ -138,13 +138,13 @@ private slots:
         QVERIFY(stepUntil(
             icon, [&] { return !fixture->notices.shown.empty(); }, 8));
         const auto& notice = fixture->notices.shown.front();
-        QCOMPARE(notice.caption, QStringLiteral("Network Notification"));
-        QCOMPARE(notice.text,
+        QCOMPARE(QString::fromStdString(notice.caption), QStringLiteral("Network Notification"));
+        QCOMPARE(QString::fromStdString(notice.text),
                  QStringLiteral("New one at scanner address 9, serial number 999999\nhas failed to "
                                 "respond. Check the serial number and\nnetwork connections then "
                                 "retry or cancel this icon.\n"));
-        QCOMPARE(notice.buttons, gui::services::NoticeButtons::RetryCancel);
-        QCOMPARE(notice.icon, gui::services::NoticeIcon::Warning);
+        QCOMPARE(notice.buttons, core::NoticeButtons::RetryCancel);
+        QCOMPARE(notice.icon, core::NoticeIcon::Warning);
         QVERIFY(!icon.poll().noticeOpen());
         QCOMPARE(icon.poll().assignCountdown(), 3);
         // Retry: the assignment goes out again at the next step.
@@ -183,9 +183,10 @@ private slots:
             },
             5000));
         for (const auto& notice : fixture->notices.shown) {
-            QCOMPARE(notice.caption, QStringLiteral("Communications Error"));
-            QCOMPARE(notice.buttons, gui::services::NoticeButtons::YesNo);
-            QVERIFY(notice.text.startsWith(QStringLiteral("SPTComm has detected a communication delay.")));
+            QCOMPARE(QString::fromStdString(notice.caption), QStringLiteral("Communications Error"));
+            QCOMPARE(notice.buttons, core::NoticeButtons::YesNo);
+            QVERIFY(QString::fromStdString(notice.text)
+                        .startsWith(QStringLiteral("SPTComm has detected a communication delay.")));
         }
         QVERIFY(guitest::waitFor([&] { return closes == 1; }, 1000));
         // Asked once more after No, and not again after Yes.

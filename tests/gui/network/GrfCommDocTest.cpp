@@ -18,9 +18,9 @@
 #include <memory>
 #include <optional>
 
+using core::NoticeAnswer;
+using core::NoticeIcon;
 using gui::network::GrfCommDoc;
-using gui::services::NoticeAnswer;
-using gui::services::NoticeIcon;
 using guitest::readFile;
 using guitest::writeFile;
 namespace cn = core::network;
@@ -190,13 +190,13 @@ void GrfCommDocTest::unsavedLearningIsWarnedAboutBeforeTheSaveQuestion() {
     QVERIFY(manager.close(*document));
 
     QCOMPARE(m_session->notices.shown.size(), std::size_t{2});
-    QCOMPARE(m_session->notices.shown[0].caption, QString("Talvo Setup Wizard Notice"));
-    QCOMPARE(m_session->notices.shown[0].text,
+    QCOMPARE(m_session->notices.captions()[0], QString("Talvo Setup Wizard Notice"));
+    QCOMPARE(m_session->notices.texts()[0],
              QString("Talvo Setup Wizard has learned\nand modified file data. Please "
                      "consider\ncarefully wheather you want to save this data"));
     QCOMPARE(m_session->notices.shown[0].icon, NoticeIcon::Warning);
-    QCOMPARE(m_session->notices.shown[0].buttons, gui::services::NoticeButtons::Ok);
-    QVERIFY(m_session->notices.shown[1].text.contains("Save changes"));
+    QCOMPARE(m_session->notices.shown[0].buttons, core::NoticeButtons::Ok);
+    QVERIFY(m_session->notices.texts()[1].contains("Save changes"));
 
     // Saved as 0, so the warning stays silent until the next learning run,
     // also for a document without changes.

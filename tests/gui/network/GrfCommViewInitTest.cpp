@@ -59,7 +59,7 @@ void GrfCommViewInitTest::silentScannerIsReportedOnce() {
     QCOMPARE(notices.captions(), QStringList{"Initialization Results"});
     QCOMPARE(notices.texts(),
              QStringList{"Initialization complete.  The following scanners are not responding: Burner 3"});
-    QCOMPARE(notices.shown.front().icon, gui::services::NoticeIcon::Warning);
+    QCOMPARE(notices.shown.front().icon, core::NoticeIcon::Warning);
     QVERIFY(view.initDialog() == nullptr);
     QCOMPARE(view.icons()[1]->poll().errorCount(), core::network::ICON_MAX_ERRORS);
     QCOMPARE(view.icons()[1]->poll().flameState(), core::network::FlameState::CommError);

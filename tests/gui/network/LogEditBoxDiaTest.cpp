@@ -172,7 +172,7 @@ void LogEditBoxDiaTest::logThatIsOffIsNotShown() {
     QVERIFY(!window.isVisible());
     QCOMPARE(m_session->notices.captions(), QStringList{"Log File Notice"});
     QCOMPARE(m_session->notices.texts(), QStringList{"The log file was not enabled"});
-    QCOMPARE(m_session->notices.shown.front().icon, gui::services::NoticeIcon::Warning);
+    QCOMPARE(m_session->notices.shown.front().icon, core::NoticeIcon::Warning);
 }
 
 void LogEditBoxDiaTest::logOutlivesItsWindow() {

@@ -12,8 +12,8 @@
 
 #include <QTest>
 
+using core::NoticeAnswer;
 using gui::network::SetCommAddress;
-using gui::services::NoticeAnswer;
 using guitest::clickButton;
 
 class SetCommAddressReportsTest : public QObject, private guitest::AddressFixture {
@@ -51,7 +51,7 @@ private slots:
         });
         QCOMPARE(notices->shown.size(), std::size_t{2});
         checkNotice(notices->shown[0], report);
-        QCOMPARE(notices->shown[1].text, CONFIRM);
+        QCOMPARE(notices->texts()[1], CONFIRM);
         QVERIFY(!assigned);
     }
 

@@ -13,10 +13,10 @@
 #include <QTest>
 #include <QTimer>
 
+using core::NoticeAnswer;
+using core::NoticeButtons;
+using core::NoticeIcon;
 using gui::network::SetCommAddress;
-using gui::services::NoticeAnswer;
-using gui::services::NoticeButtons;
-using gui::services::NoticeIcon;
 using guitest::buttonEnabled;
 using guitest::clickButton;
 
@@ -50,8 +50,8 @@ private slots:
         QVERIFY(opening);
         QCOMPARE(notices->shown.size(), std::size_t{2});
         checkNotice(notices->shown[0], "Please enter all 6 serial numbers", NoticeIcon::Warning);
-        QCOMPARE(notices->shown[1].caption, CAPTION);
-        QCOMPARE(notices->shown[1].text, CONFIRM);
+        QCOMPARE(notices->captions()[1], CAPTION);
+        QCOMPARE(notices->texts()[1], CONFIRM);
         QCOMPARE(notices->shown[1].buttons, NoticeButtons::YesNo);
         QVERIFY(!assigned);
         QCOMPARE(line->framesReceived("00 42"), 0);

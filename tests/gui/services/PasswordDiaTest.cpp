@@ -12,6 +12,9 @@
 #include <optional>
 
 using namespace gui::services;
+using core::Notice;
+using core::NoticeButtons;
+using core::NoticeIcon;
 
 namespace {
 
@@ -105,8 +108,8 @@ private slots:
         if (result == PasswordDia::Denied) {
             QCOMPARE(session->notices.shown.size(), std::size_t(1));
             const Notice& notice = session->notices.shown.front();
-            QCOMPARE(notice.caption, QString("Password Notice"));
-            QCOMPARE(notice.text, DENIED_TEXT);
+            QCOMPARE(QString::fromStdString(notice.caption), QString("Password Notice"));
+            QCOMPARE(QString::fromStdString(notice.text), DENIED_TEXT);
             QCOMPARE(notice.icon, NoticeIcon::Error);
             QCOMPARE(notice.buttons, NoticeButtons::Ok);
         } else {

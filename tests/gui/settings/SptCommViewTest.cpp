@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-using gui::services::NoticeIcon;
+using core::NoticeIcon;
 using gui::settings::SptCommDoc;
 using gui::settings::SptCommView;
 using guitest::readFile;
@@ -143,10 +143,10 @@ void SptCommViewTest::newScannerFileIsRefused() {
     SptCommDoc document;
     QVERIFY(!document.createNew());
     QCOMPARE(m_session->notices.shown.size(), std::size_t{1});
-    QCOMPARE(m_session->notices.shown[0].caption, QString("New Scanner File"));
-    QCOMPARE(m_session->notices.shown[0].text,
+    QCOMPARE(m_session->notices.captions()[0], QString("New Scanner File"));
+    QCOMPARE(m_session->notices.texts()[0],
              QString("A new scanner file is created when\na new scanner is added to a Graphics Window."));
-    QCOMPARE(m_session->notices.shown[0].buttons, gui::services::NoticeButtons::Ok);
+    QCOMPARE(m_session->notices.shown[0].buttons, core::NoticeButtons::Ok);
 }
 
 void SptCommViewTest::textOfASettingsFile_data() {
@@ -229,9 +229,9 @@ void SptCommViewTest::faultsOfTheFile() {
     QCOMPARE(view->faultsAction()->objectName(), QString("actionViewFaults"));
     view->faultsAction()->trigger();
     QCOMPARE(m_session->notices.shown.size(), std::size_t{1});
-    QCOMPARE(m_session->notices.shown[0].caption, QString("Faults"));
-    QCOMPARE(m_session->notices.shown[0].text, text);
-    QCOMPARE(m_session->notices.shown[0].buttons, gui::services::NoticeButtons::Ok);
+    QCOMPARE(m_session->notices.captions()[0], QString("Faults"));
+    QCOMPARE(m_session->notices.texts()[0], text);
+    QCOMPARE(m_session->notices.shown[0].buttons, core::NoticeButtons::Ok);
 }
 
 void SptCommViewTest::printsOnePageOrTwoWithFaults_data() {

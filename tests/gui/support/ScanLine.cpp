@@ -170,12 +170,11 @@ void AddressFixture::waitForReport(const gui::network::SetCommAddress& dialog) {
     waitFor([&] { return !dialog.sending(); });
 }
 
-void AddressFixture::checkNotice(const gui::services::Notice& notice, const QString& text,
-                                 gui::services::NoticeIcon icon) {
-    QCOMPARE(notice.caption, CAPTION);
-    QCOMPARE(notice.text, text);
+void AddressFixture::checkNotice(const core::Notice& notice, const QString& text, core::NoticeIcon icon) {
+    QCOMPARE(QString::fromStdString(notice.caption), CAPTION);
+    QCOMPARE(QString::fromStdString(notice.text), text);
     QCOMPARE(notice.icon, icon);
-    QCOMPARE(notice.buttons, gui::services::NoticeButtons::Ok);
+    QCOMPARE(notice.buttons, core::NoticeButtons::Ok);
 }
 
 } // namespace guitest

@@ -105,8 +105,8 @@ struct AddressFixture : ScanFixture {
     static void waitForReport(const gui::network::SetCommAddress& dialog);
     // A report of the assignment: the window's caption, `text`, `icon`, and
     // only an OK button.
-    static void checkNotice(const gui::services::Notice& notice, const QString& text,
-                            gui::services::NoticeIcon icon = gui::services::NoticeIcon::None);
+    static void checkNotice(const core::Notice& notice, const QString& text,
+                            core::NoticeIcon icon = core::NoticeIcon::None);
 
     bool assigned = false;
 };

@@ -2,8 +2,9 @@
 
 namespace guitest {
 
-using namespace gui::services;
-using namespace gui::services;
+using core::Notice;
+using core::NoticeAnswer;
+using core::NoticeButtons;
 
 NoticeAnswer ScriptedNotices::show(const Notice& notice) {
     shown.push_back(notice);
@@ -25,7 +26,7 @@ NoticeAnswer ScriptedNotices::show(const Notice& notice) {
 QStringList ScriptedNotices::texts() const {
     QStringList list;
     for (const auto& notice : shown) {
-        list << notice.text;
+        list << QString::fromStdString(notice.text);
     }
     return list;
 }
@@ -33,7 +34,7 @@ QStringList ScriptedNotices::texts() const {
 QStringList ScriptedNotices::captions() const {
     QStringList list;
     for (const auto& notice : shown) {
-        list << notice.caption;
+        list << QString::fromStdString(notice.caption);
     }
     return list;
 }

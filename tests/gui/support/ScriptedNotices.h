@@ -15,18 +15,19 @@ public:
     ScriptedNotices() { gui::services::Notices::install(this); }
     ~ScriptedNotices() override { gui::services::Notices::install(nullptr); }
 
-    gui::services::NoticeAnswer show(const gui::services::Notice& notice) override;
+    core::NoticeAnswer show(const core::Notice& notice) override;
 
     // Answers used in order; once they run out, every notice gets the
     // cautious answer (OK for a plain notice, otherwise No or Cancel) and is
     // counted as unanswered.
-    std::deque<gui::services::NoticeAnswer> answers;
+    std::deque<core::NoticeAnswer> answers;
     // Runs while each notice is up, before it is answered: a real message box
     // keeps the event loop running, which a test can do here.
-    std::function<void(const gui::services::Notice&)> whileShown;
-    std::vector<gui::services::Notice> shown;
+    std::function<void(const core::Notice&)> whileShown;
+    std::vector<core::Notice> shown;
     int unanswered = 0;
 
+    // The texts and captions shown, as the message boxes read them.
     QStringList texts() const;
     QStringList captions() const;
 };
