@@ -2,6 +2,7 @@
 
 #include "core/network/NetworkRecord.h"
 #include "core/network/ScanAddressAssignment.h"
+#include "core/protocol/RequestFrame.h"
 #include "gui/network/AppMessageSession.h"
 #include "gui/services/Intervals.h"
 #include "gui/services/Notices.h"
@@ -21,7 +22,8 @@ namespace gui::network {
 
 namespace {
 
-using Clock = core::network::ScanExchange::Clock;
+using Clock = core::link::Exchange::Clock;
+using core::protocol::startExchange;
 
 // The address is chosen with the arrows only; its field is not typed into.
 class AddressSpin : public QSpinBox {
@@ -115,8 +117,9 @@ void SetCommAddress::setAddress() {
     m_sentSerial = serial;
     m_sentAddress = m_address->value();
     const auto interval = services::intervals().addressReport;
-    m_exchange.send(m_session.commands().assignAddress(*packed, static_cast<uint8_t>(m_sentAddress)),
-                    Clock::now(), std::chrono::milliseconds(interval));
+    startExchange(m_exchange,
+                  m_session.commands().assignAddress(*packed, static_cast<uint8_t>(m_sentAddress)),
+                  Clock::now(), std::chrono::milliseconds(interval));
     m_timer557.start(interval);
     refresh();
 }

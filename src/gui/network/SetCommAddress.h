@@ -2,7 +2,7 @@
 // Set Scanner Address: gives the scanner that carries a serial number an
 // address, by a broadcast assignment through the application's message. Any
 // number of assignments per opening; each is reported once its outcome is in.
-#include "core/network/ScanExchange.h"
+#include "core/link/Exchange.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -44,7 +44,7 @@ private:
     void refresh();
 
     AppMessageSession& m_session;
-    core::network::ScanExchange m_exchange;
+    core::link::Exchange m_exchange;
     bool m_assigned = false;
     std::optional<int> m_closeAfterReport;
     // The assignment on its way: what the report names.

@@ -2,6 +2,7 @@
 
 #include "core/network/ScanResults.h"
 
+#include "core/protocol/RequestFrame.h"
 #include "gui/network/AppMessageSession.h"
 #include "gui/services/Intervals.h"
 #include "gui/services/Prompts.h"
@@ -24,7 +25,8 @@ namespace {
 using core::network::ScanMode;
 using core::network::ScanRequest;
 using core::network::ScanSend;
-using Clock = core::network::ScanExchange::Clock;
+using Clock = core::link::Exchange::Clock;
+using core::protocol::startExchange;
 
 QLineEdit* readOnlyField(const char* name, QWidget* parent) {
     auto* field = new QLineEdit(parent);
@@ -215,13 +217,15 @@ void WhosDia::sendWanted() {
     const core::protocol::CommandSet& commands = m_session.commands();
     switch (what.request) {
     case ScanRequest::Status:
-        m_exchange.send(commands.readStatus(what.address), Clock::now(), std::nullopt);
+        startExchange(m_exchange, commands.readStatus(what.address), Clock::now(), std::nullopt);
         break;
     case ScanRequest::Identity:
-        m_exchange.send(commands.readIdentity(what.address), Clock::now(), core::network::SCAN_REPLY_WAIT);
+        startExchange(m_exchange, commands.readIdentity(what.address), Clock::now(),
+                      core::network::SCAN_REPLY_WAIT);
         break;
     case ScanRequest::Name:
-        m_exchange.send(commands.readName(what.address), Clock::now(), core::network::SCAN_REPLY_WAIT);
+        startExchange(m_exchange, commands.readName(what.address), Clock::now(),
+                      core::network::SCAN_REPLY_WAIT);
         break;
     case ScanRequest::None:
         return;
