@@ -117,22 +117,13 @@ FlameIcon::~FlameIcon() {
     for (auto& window : m_dataWindows) {
         delete window.data();
     }
-    CommPort* port = m_link.port ? m_link.port() : nullptr;
-    if (port != nullptr) {
-        port->withdraw(*m_message);
-    } else {
-        m_message->pending.store(0, std::memory_order_relaxed);
-        m_message->cancel.store(1, std::memory_order_release);
-    }
-    QElapsedTimer waited;
-    waited.start();
-    while (m_message->queued.load(std::memory_order_acquire) != 0 &&
-           waited.elapsed() < gui::services::intervals().removeWait) {
-        QThread::msleep(1);
-    }
-    if (m_message->queued.load(std::memory_order_acquire) != 0) {
-        // The worker still holds it: leave it allocated rather than free it
-        // under the worker.
+    if (CommPort* port = m_link.port ? m_link.port() : nullptr) {
+        port->retire(std::move(m_message));
+    } else if (m_message->queued.load(std::memory_order_acquire) != 0) {
+        // No port is open, yet a table holds the message: that of a port
+        // whose worker did not stop in time. Withdrawn and left to that
+        // worker rather than freed under it.
+        core::link::markWithdrawn(*m_message);
         static_cast<void>(m_message.release());
     }
 }

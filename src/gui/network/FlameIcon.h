@@ -54,10 +54,9 @@ public:
     using DataWindowFactory = std::function<QWidget*(FlameIcon& icon, DataWindow window)>;
 
     FlameIcon(const core::network::IconSetup& setup, IconLink link, QWidget* parent = nullptr);
-    // Closes the data windows, withdraws the message and waits for the worker
-    // to let go of it (at most Intervals::removeWait) before freeing it; if the
-    // worker never lets go, the message is left allocated rather than freed
-    // under it.
+    // Closes the data windows and hands the message to the open port, which
+    // withdraws it and frees it once the worker has let go of it. Returns at
+    // once.
     ~FlameIcon() override;
 
     int address() const { return m_poll.address(); }
