@@ -202,7 +202,17 @@ bool IconPoll::awaitingIdentity() const {
     return pollKind_ == PollKind::Identity && !assignmentSent_ && !outcomeEvaluated_ && watchdog_.armed();
 }
 
+void IconPoll::startIdentityRead(IconClock::time_point now) {
+    identityReadStart_ = now;
+}
+
+bool IconPoll::identityReadDue(const CommMessage& message, IconClock::time_point now) const {
+    return identityReadStart_ && (message.status.load(std::memory_order_acquire) != COMM_NONE ||
+                                  now - *identityReadStart_ >= ICON_IDENTITY_WAIT);
+}
+
 Evaluation IconPoll::processIdentityNow(const CommMessage& message) {
+    identityReadStart_.reset();
     Evaluation result;
     const int32_t outcome = message.status.load(std::memory_order_acquire);
     takeIdentity(message, outcome, result);

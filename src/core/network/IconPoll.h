@@ -43,9 +43,9 @@ inline constexpr int ICON_IDENTITY_ATTEMPTS = 5;
 inline constexpr int ICON_ASSIGN_ATTEMPTS = 4;
 inline constexpr int ICON_ASSIGN_RETRIES = 3;
 inline constexpr int ICON_POLL_STEP_LIMIT = 6;
-// The identity read that the identity timer starts is waited for on the spot,
-// this long at most. A link timing: longer than the link's own limit for a
-// 256-byte reply, so that a slow reply is not taken for a missing one.
+// The identity read that the identity timer starts is looked for this long at
+// most. A link timing: longer than the link's own limit for a 256-byte reply,
+// so that a slow reply is not taken for a missing one.
 inline constexpr std::chrono::milliseconds ICON_IDENTITY_WAIT{2000};
 
 // What the network window hands an icon when it creates it (from its network
@@ -114,8 +114,16 @@ public:
     // True while the request in flight is an identity read (not an address
     // assignment that replaced it).
     bool awaitingIdentity() const;
-    // The identity timer's own reading of the reply, after the caller waited
-    // (at most ICON_IDENTITY_WAIT) for the exchange to end.
+    // The identity timer's read, once its request is on its way: the caller
+    // looks at it on its own ticks instead of waiting on the spot, and steps
+    // nothing else of this icon until it ends. It is due once the exchange has
+    // ended or ICON_IDENTITY_WAIT has passed; processIdentityNow() then reads
+    // the reply (or its absence) and ends it.
+    void startIdentityRead(IconClock::time_point now);
+    bool identityReadRunning() const { return identityReadStart_.has_value(); }
+    bool identityReadDue(const core::link::CommMessage& message, IconClock::time_point now) const;
+    // The identity timer's own reading of the reply. An exchange that has not
+    // ended yet stays outstanding, for the watchdog and the next evaluation.
     Evaluation processIdentityNow(const core::link::CommMessage& message);
 
     // Timers. 555: clears the message's `duplicate` and gives the notice, once
@@ -225,6 +233,7 @@ private:
     bool identityRequest_ = false;
     int identityAttempts_ = 0;
     int32_t previousOutcome_ = core::link::COMM_NONE;
+    std::optional<IconClock::time_point> identityReadStart_;
     // The outcome in the message has been evaluated; nothing new until the
     // next request is sent. Without it a step that sends nothing (the
     // failed-to-respond notice is open) would count one failure many times.

@@ -7,11 +7,8 @@
 #include "gui/services/Notices.h"
 #include "gui/widgets/ColourRef.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 #include <QTimer>
 
 #include <cmath>
@@ -19,7 +16,6 @@
 
 namespace gui::network {
 
-using core::link::COMM_NONE;
 using core::link::CommMessage;
 using core::link::CommPort;
 using core::network::DataWindow;
@@ -49,8 +45,8 @@ FlameIcon::DataWindowFactory& dataWindowFactory() {
     return factory;
 }
 
-// Marks the icon busy for one step; steps that come in through a nested event
-// loop (a notice, the identity wait) are skipped.
+// Marks the icon busy for one step; steps that come in through the event loop
+// of a notice shown meanwhile are skipped.
 class StepGuard {
 public:
     explicit StepGuard(bool& flag) : m_flag(flag) { m_flag = true; }
@@ -91,12 +87,14 @@ FlameIcon::FlameIcon(const core::network::IconSetup& setup, IconLink link, QWidg
     m_timer556 = makeTimer("timer556", true);
     m_timer558 = makeTimer("timer558", true);
     m_timer559 = makeTimer("timer559", false);
+    m_identityReplyTimer = makeTimer("identityReplyTimer", false);
     m_temperatureBlinkTimer = makeTimer("temperatureBlinkTimer", false);
     m_faultBlinkTimer = makeTimer("faultBlinkTimer", false);
     connect(m_timer555, &QTimer::timeout, this, &FlameIcon::onConflictTimer);
     connect(m_timer556, &QTimer::timeout, this, &FlameIcon::onNoResponseTimer);
     connect(m_timer558, &QTimer::timeout, this, &FlameIcon::onIdentityTimer);
     connect(m_timer559, &QTimer::timeout, this, [this] { m_poll.silentRetryTimer(); });
+    connect(m_identityReplyTimer, &QTimer::timeout, this, &FlameIcon::lookForIdentityReply);
     connect(m_temperatureBlinkTimer, &QTimer::timeout, this, [this] {
         m_temperatureBlinkPhase = !m_temperatureBlinkPhase;
         update();
@@ -148,10 +146,9 @@ bool FlameIcon::mainWindowClosing() const {
 }
 
 void FlameIcon::pollStep() {
-    if (m_stepping || mainWindowClosing()) {
+    if (m_stepping || m_poll.identityReadRunning() || mainWindowClosing()) {
         return;
     }
-    const QPointer<FlameIcon> alive(this);
     StepGuard guard(m_stepping);
     // Closing a port frees every registration; the request still waiting goes
     // out on the port opened after it. A message refused because another icon
@@ -245,27 +242,26 @@ void FlameIcon::onIdentityTimer() {
         return;
     }
     m_poll.identityTimer();
-    if (m_stepping) {
-        return; // the step under way sends it
+    if (m_stepping || m_poll.identityReadRunning()) {
+        return; // the step or the read under way sends it
     }
-    const QPointer<FlameIcon> alive(this);
     StepGuard guard(m_stepping);
     const auto start = startNextRequest();
     if (!start.sent || !m_poll.awaitingIdentity()) {
         return;
     }
-    // The identity page is read on the spot, keeping paint and timer events
-    // going meanwhile; poll steps wait for it (the step guard).
-    QElapsedTimer waited;
-    waited.start();
-    while (m_message->status.load(std::memory_order_acquire) == COMM_NONE &&
-           waited.elapsed() < core::network::ICON_IDENTITY_WAIT.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!alive) {
-            return;
-        }
-        QThread::msleep(1);
+    // The identity page is looked for on this icon's own ticks while the
+    // event loop runs on; the network window's steps pass the icon by until
+    // the read has ended.
+    m_poll.startIdentityRead(IconClock::now());
+    m_identityReplyTimer->start(gui::services::intervals().replyPoll);
+}
+
+void FlameIcon::lookForIdentityReply() {
+    if (!m_poll.identityReadDue(*m_message, IconClock::now())) {
+        return;
     }
+    m_identityReplyTimer->stop();
     const auto evaluation = m_poll.processIdentityNow(*m_message);
     startTimers(evaluation.timers);
     if (evaluation.identityRead) {

@@ -142,6 +142,7 @@ private:
     void onConflictTimer();
     void onNoResponseTimer();
     void onIdentityTimer();
+    void lookForIdentityReply();
 
     double scale() const;
     int captionHeight() const;
@@ -162,6 +163,7 @@ private:
     QTimer* m_timer556;
     QTimer* m_timer558;
     QTimer* m_timer559;
+    QTimer* m_identityReplyTimer;
     QTimer* m_temperatureBlinkTimer;
     QTimer* m_faultBlinkTimer;
     core::network::TemperatureBlink m_temperatureBlink = core::network::TemperatureBlink::None;

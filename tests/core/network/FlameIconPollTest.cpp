@@ -598,6 +598,27 @@ TEST_F(IconPollTest, IdentityTimerReadsThePageAtOnce) {
     EXPECT_FALSE(poll.watchdog().armed());
 }
 
+TEST_F(IconPollTest, IdentityReadIsDueWhenItsExchangeEndsOrItsWaitRunsOut) {
+    bringUp();
+    poll.identityTimer();
+    finish(COMM_DONE, statusBytes(5, {}));
+    poll.evaluate(message, now);
+    ASSERT_TRUE(poll.startNextRequest(message, now, limits, ask).sent);
+    ASSERT_TRUE(poll.awaitingIdentity());
+    EXPECT_FALSE(poll.identityReadRunning());
+    EXPECT_FALSE(poll.identityReadDue(message, now + 1h));
+
+    poll.startIdentityRead(now);
+    EXPECT_TRUE(poll.identityReadRunning());
+    EXPECT_FALSE(poll.identityReadDue(message, now + ICON_IDENTITY_WAIT - 1ms));
+    EXPECT_TRUE(poll.identityReadDue(message, now + ICON_IDENTITY_WAIT));
+    finish(COMM_DONE, identityBytes(5, 123456));
+    EXPECT_TRUE(poll.identityReadDue(message, now));
+    EXPECT_TRUE(poll.processIdentityNow(message).identityRead);
+    EXPECT_FALSE(poll.identityReadRunning());
+    EXPECT_FALSE(poll.identityReadDue(message, now + 1h));
+}
+
 TEST_F(IconPollTest, IdentityWaitThatRunsOutKeepsTheRequestOutstanding) {
     bringUp();
     poll.identityTimer();
