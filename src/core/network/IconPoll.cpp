@@ -3,6 +3,7 @@
 #include "core/network/FlameIconTexts.h"
 
 #include <algorithm>
+#include <span>
 
 namespace core::network {
 

@@ -41,7 +41,7 @@ private slots:
         icon.emplace(iconSetup(1), fixture->line.link());
         QVERIFY(stepUntil(
             *icon, [this] { return icon->poll().serialNumber() == 123456 && icon->poll().statusKnown(); }));
-        identityTimer = icon->findChild<QTimer*>("timer558");
+        identityTimer = icon->findChild<QTimer*>("identityReadTimer");
         QVERIFY(identityTimer != nullptr);
     }
     void cleanup() {
