@@ -51,7 +51,7 @@ private:
     QString m_sentSerial;
     int m_sentAddress = 0;
 
-    QTimer m_timer557;
+    QTimer m_addressReportTimer;
     QTimer m_outcomePoll;
     QSpinBox* m_address;
     QLineEdit* m_serial;

@@ -49,7 +49,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 WhosDia::WhosDia(AppMessageSession& session, core::network::ScanNames knownNames, bool unattended,
                  bool shortMode, QWidget* parent)
     : QDialog(parent), m_session(session), m_scan(std::move(knownNames), unattended, shortMode),
-      m_exchange(session.port(), session.message()), m_unattended(unattended), m_timer556(this),
+      m_exchange(session.port(), session.message()), m_unattended(unattended), m_scanStepTimer(this),
       m_replyPoll(this) {
     setObjectName("WhosDia");
     setWindowTitle("Find Connected Scanners");
@@ -97,11 +97,11 @@ WhosDia::WhosDia(AppMessageSession& session, core::network::ScanNames knownNames
     layout->addWidget(m_progress);
     layout->addLayout(buttons);
 
-    m_timer556.setObjectName("timer556");
-    m_timer556.setInterval(services::intervals().scanStep);
+    m_scanStepTimer.setObjectName("scanStepTimer");
+    m_scanStepTimer.setInterval(services::intervals().scanStep);
     m_replyPoll.setObjectName("replyPoll");
     m_replyPoll.setInterval(services::intervals().replyPoll);
-    connect(&m_timer556, &QTimer::timeout, this, &WhosDia::step);
+    connect(&m_scanStepTimer, &QTimer::timeout, this, &WhosDia::step);
     connect(&m_replyPoll, &QTimer::timeout, this, &WhosDia::pollReply);
     connect(m_thorough, &QPushButton::clicked, this, [this] { startScan(ScanMode::Thorough); });
     connect(m_quick, &QPushButton::clicked, this, [this] { startScan(ScanMode::Quick); });
@@ -124,7 +124,7 @@ void WhosDia::done(int result) {
         return;
     }
     m_closeAfterStep.reset();
-    m_timer556.stop();
+    m_scanStepTimer.stop();
     m_replyPoll.stop();
     QDialog::done(result);
 }
@@ -144,7 +144,7 @@ void WhosDia::startScan(ScanMode mode) {
     if (first.request == ScanRequest::None) {
         return;
     }
-    m_timer556.start();
+    m_scanStepTimer.start();
     carryOut(first);
     afterEvent();
 }
@@ -243,7 +243,7 @@ void WhosDia::afterEvent() {
         m_replyPoll.stop();
     }
     if (!m_scan.scanning()) {
-        m_timer556.stop();
+        m_scanStepTimer.stop();
     }
     refresh();
     if (m_scan.stepRunning()) {

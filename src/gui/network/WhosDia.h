@@ -77,7 +77,7 @@ private:
     std::optional<int> m_closeAfterStep;
     std::size_t m_linesShown = 0;
 
-    QTimer m_timer556;
+    QTimer m_scanStepTimer;
     QTimer m_replyPoll;
     QLineEdit* m_testingAddress;
     QLineEdit* m_foundCount;
