@@ -37,4 +37,12 @@ struct CommMessage {
     uint16_t holdMs = 0;
 };
 
+// The owner's half of a withdrawal: no exchange is asked for any more, and the
+// worker whose table holds the message removes it (`queued` 0) on its next
+// sweep.
+inline void markWithdrawn(CommMessage& message) {
+    message.pending.store(0, std::memory_order_relaxed);
+    message.cancel.store(1, std::memory_order_release);
+}
+
 } // namespace core::link

@@ -79,8 +79,12 @@ void CommPort::submit(CommMessage& message) {
 }
 
 void CommPort::withdraw(CommMessage& message) {
-    message.pending.store(0, std::memory_order_relaxed);
-    message.cancel.store(1, std::memory_order_release);
+    markWithdrawn(message);
+    state_->wakeup.notify();
+}
+
+void CommPort::retire(std::unique_ptr<CommMessage> message) {
+    state_->queue.retire(std::move(message));
     state_->wakeup.notify();
 }
 

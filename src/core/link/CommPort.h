@@ -41,6 +41,12 @@ public:
     // Withdraws a message: lowers `pending`, raises `cancel` and wakes the
     // worker, which removes it from the queue (`queued` 0) on its next sweep.
     void withdraw(CommMessage& message);
+    // Withdraws a message its owner is done with and leaves freeing it to the
+    // port: at once when no table holds it, otherwise once the worker has
+    // swept it out, and at the latest when the port closes or, should its
+    // worker not stop in time, when that worker ends. The owner goes on at
+    // once; whatever it still needs of the message it reads before.
+    void retire(std::unique_ptr<CommMessage> message);
     // Wakes the worker after an owner changed `pending` or `cancel` itself.
     // Without it the change is still seen, but only within 150 ms.
     void wake();

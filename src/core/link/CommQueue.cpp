@@ -1,13 +1,29 @@
 #include "core/link/CommQueue.h"
 
+#include <algorithm>
+
 namespace core::link {
+
+CommQueue::~CommQueue() {
+    const std::lock_guard lock(mutex_);
+    for (auto& message : retired_) {
+        if (message->queued.load(std::memory_order_acquire) != 0 && !holdsLocked(*message)) {
+            // Another port's table still holds it: that port's worker did not
+            // stop in time and may yet serve or sweep it. Left allocated
+            // rather than freed under that worker.
+            static_cast<void>(message.release());
+        }
+    }
+}
 
 void CommQueue::Register(CommMessage& message, bool priority) {
     const std::lock_guard lock(mutex_);
     bool matched = false;
     if (count_ > 0 && !priority) {
         for (int i = 0; i < count_; ++i) {
-            if (entries_[i].message->ownerKey == message.ownerKey) {
+            const CommMessage& registered = *entries_[i].message;
+            if (registered.ownerKey == message.ownerKey &&
+                registered.cancel.load(std::memory_order_acquire) == 0) {
                 message.duplicate.store(1, std::memory_order_release);
                 matched = true;
             }
@@ -23,6 +39,36 @@ void CommQueue::Register(CommMessage& message, bool priority) {
     entries_[count_] = Entry{true, &message};
     message.queued.store(1, std::memory_order_release);
     ++count_;
+}
+
+void CommQueue::retire(std::unique_ptr<CommMessage> message) {
+    if (!message) {
+        return;
+    }
+    markWithdrawn(*message);
+    const std::lock_guard lock(mutex_);
+    // Only this thread registers, so a message in no table stays there: no
+    // worker can reach it and it goes with `message`.
+    if (message->queued.load(std::memory_order_acquire) != 0) {
+        retired_.push_back(std::move(message));
+    }
+}
+
+int CommQueue::retiredCount() const {
+    const std::lock_guard lock(mutex_);
+    return static_cast<int>(retired_.size());
+}
+
+void CommQueue::freeReleasedLocked() {
+    // `queued` 0 was stored with release by whichever table let go of the
+    // message, after its worker's last use of it.
+    std::erase_if(retired_,
+                  [](const auto& message) { return message->queued.load(std::memory_order_acquire) == 0; });
+}
+
+bool CommQueue::holdsLocked(const CommMessage& message) const {
+    return std::any_of(entries_.begin(), entries_.begin() + count_,
+                       [&message](const Entry& entry) { return entry.message == &message; });
 }
 
 void CommQueue::Remove(int position) {
@@ -62,6 +108,7 @@ void CommQueue::sweep() {
             ++position;
         }
     }
+    freeReleasedLocked();
 }
 
 bool CommQueue::takeIfServable(CommMessage* message, uint16_t holdId) {
@@ -101,6 +148,7 @@ void CommQueue::clear() {
     count_ = 0;
     priorityFlag_ = false;
     priorityIndex_ = 0;
+    freeReleasedLocked();
 }
 
 int CommQueue::count() const {

@@ -1,11 +1,9 @@
 #include "core/network/IconPoll.h"
 
 #include "core/network/FlameIconTexts.h"
-#include "core/protocol/FirstOutList.h"
-#include "core/protocol/ReasonText.h"
-#include "core/protocol/SerialNumber.h"
 
 #include <algorithm>
+#include <span>
 
 namespace core::network {
 
@@ -14,10 +12,6 @@ using core::link::COMM_DONE;
 using core::link::COMM_NONE;
 using core::link::COMM_SHORT_REPLY;
 using core::link::CommMessage;
-using core::protocol::IdentityPage;
-using core::protocol::RequestFrame;
-using core::protocol::StatusRecord;
-using core::protocol::StatusWithData;
 
 namespace {
 
@@ -31,7 +25,6 @@ std::span<const uint8_t> replyOf(const CommMessage& message) {
     return std::span<const uint8_t>(message.rxBuffer).first(static_cast<std::size_t>(read));
 }
 
-constexpr uint8_t LAST_FILE = 3;
 constexpr int MODEL_3 = 3;
 constexpr int32_t MODEL_INDEX_3 = 2;
 
@@ -48,7 +41,6 @@ void IconPoll::prepareMessage(CommMessage& message) {
     message.status.store(COMM_NONE, std::memory_order_relaxed);
     message.ownerKey = address_;
     core::protocol::fillMessage(message, commands_.readStatus(address_));
-    pollKind_ = PollKind::None;
     outcomeEvaluated_ = false;
     watchdog_.arm();
     message.pending.store(1, std::memory_order_release);
@@ -68,8 +60,7 @@ Evaluation IconPoll::evaluate(const CommMessage& message, IconClock::time_point 
     if (outcome == COMM_DONE) {
         errorCount_ = 0;
         errorText_.clear();
-        assignCountdown_ = 0;
-        assignmentUnconfirmed_ = false;
+        assignment_.confirmed(requests_.pollKind());
         processReply(message, result);
     } else {
         if (outcome == COMM_SHORT_REPLY) {
@@ -77,7 +68,7 @@ Evaluation IconPoll::evaluate(const CommMessage& message, IconClock::time_point 
             // Silence is what an assignment to a serial number nobody has
             // gets; it is the failed-to-respond notice's business, not a
             // communication error, until the last attempt.
-            if (assignCountdown_ == 0) {
+            if (!assignment_.underWay()) {
                 countError();
             }
         } else if (outcome == COMM_CRC_ERROR) {
@@ -94,7 +85,7 @@ Evaluation IconPoll::evaluate(const CommMessage& message, IconClock::time_point 
 
     if (errorCount_ >= ICON_MAX_ERRORS) {
         flameState_ = FlameState::CommError;
-    } else if (statusKnown_ && status_.criticalFault()) {
+    } else if (statusKnown() && status().criticalFault()) {
         // A fault remembered from the last good reply does not hide that the
         // scanner has stopped answering: COMM ERROR wins.
         flameState_ = FlameState::CriticalFault;
@@ -104,8 +95,8 @@ Evaluation IconPoll::evaluate(const CommMessage& message, IconClock::time_point 
     input.flameState = flameState_;
     input.errorCount = errorCount_;
     input.errorText = errorText_;
-    input.status = status_;
-    input.statusKnown = statusKnown_;
+    input.status = status();
+    input.statusKnown = statusKnown();
     input.outcome = outcome;
     input.previousOutcome = previousOutcome_;
     input.blinkingModel = blinkingModel();
@@ -123,26 +114,18 @@ void IconPoll::countError() {
 }
 
 void IconPoll::processReply(const CommMessage& message, Evaluation& result) {
-    const auto reply = replyOf(message);
-    if (pollKind_ != PollKind::Identity) {
-        assignCountdown_ = 0;
-        alternativeAssignment_ = false;
-    }
-    if (!assignmentSent_) {
-        switch (pollKind_) {
+    if (!assignment_.inFlight()) {
+        const auto reply = replyOf(message);
+        switch (requests_.pollKind()) {
         case PollKind::None:
         case PollKind::Status:
-            if (const auto record = StatusRecord::fromBytes(reply)) {
-                status_ = *record;
-                statusKnown_ = true;
-                viewedFileIsActive_ = true;
-            }
+            replies_.takeStatus(reply);
             break;
         case PollKind::FileStatus:
-            takeStatusData(reply, false);
+            replies_.takeStatusData(reply, false);
             break;
         case PollKind::SignalData:
-            takeStatusData(reply, true);
+            replies_.takeStatusData(reply, true);
             break;
         case PollKind::Identity:
             takeIdentity(message, COMM_DONE, result);
@@ -153,56 +136,38 @@ void IconPoll::processReply(const CommMessage& message, Evaluation& result) {
     watchdog_.disarm();
 }
 
-void IconPoll::takeStatusData(std::span<const uint8_t> reply, bool withSignal) {
-    const auto data = StatusWithData::fromBytes(reply);
-    if (!data || data->hasSignalData() != withSignal) {
+void IconPoll::takeIdentity(const CommMessage& message, int32_t outcome, Evaluation& result) {
+    if (outcome == COMM_DONE && !assignment_.inFlight() &&
+        replies_.takeIdentity(replyOf(message), address_)) {
+        requests_.identityTaken(replies_.serialNumber());
+        result.identityRead = true;
         return;
     }
-    if (withSignal) {
-        signalData_ = data;
-        fileData_ = StatusWithData::fromBytes(data->bytes().first(core::protocol::FILE_STATUS_SIZE));
-    } else {
-        fileData_ = data;
-    }
-    status_ = data->status();
-    statusKnown_ = true;
-    const auto record = data->fileRecordBytes();
-    std::copy(record.begin(), record.end(), fileRecord_.begin());
-    dataFileIndex_ = data->fileIndex();
-    viewedFileIsActive_ = data->fileIsActive();
-}
-
-void IconPoll::takeIdentity(const CommMessage& message, int32_t outcome, Evaluation& result) {
-    if (outcome == COMM_DONE && !assignmentSent_) {
-        const auto page = IdentityPage::fromBytes(replyOf(message));
-        if (page && page->address() == address_) {
-            identity_ = page;
-            serial_ = page->serialNumber();
-            // A page that names no serial number has not told us who the
-            // scanner is: it counts as an attempt, so the icon does not read
-            // identities forever.
-            identityAttempts_ = serial_ != 0 ? 0 : identityAttempts_ + 1;
-            result.identityRead = true;
-            return;
-        }
-    }
-    if (identityAttempts_ < ICON_IDENTITY_ATTEMPTS) {
-        ++identityAttempts_;
-        result.timers.identity = true;
-    }
+    result.timers.identity = requests_.identityMissed();
 }
 
 void IconPoll::settleFlameState() {
-    if (errorCount_ == 0 && statusKnown_) {
-        flameState_ = status_.flameOn() ? FlameState::On : FlameState::Off;
+    if (errorCount_ == 0 && statusKnown()) {
+        flameState_ = status().flameOn() ? FlameState::On : FlameState::Off;
     }
 }
 
 bool IconPoll::awaitingIdentity() const {
-    return pollKind_ == PollKind::Identity && !assignmentSent_ && !outcomeEvaluated_ && watchdog_.armed();
+    return requests_.pollKind() == PollKind::Identity && !assignment_.inFlight() && !outcomeEvaluated_ &&
+           watchdog_.armed();
+}
+
+void IconPoll::startIdentityRead(IconClock::time_point now) {
+    identityReadStart_ = now;
+}
+
+bool IconPoll::identityReadDue(const CommMessage& message, IconClock::time_point now) const {
+    return identityReadStart_ && (message.status.load(std::memory_order_acquire) != COMM_NONE ||
+                                  now - *identityReadStart_ >= ICON_IDENTITY_WAIT);
 }
 
 Evaluation IconPoll::processIdentityNow(const CommMessage& message) {
+    identityReadStart_.reset();
     Evaluation result;
     const int32_t outcome = message.status.load(std::memory_order_acquire);
     takeIdentity(message, outcome, result);
@@ -225,28 +190,14 @@ RequestStart IconPoll::startNextRequest(CommMessage& message, IconClock::time_po
     if (stillOutstanding(message, now, limits, askToExit, result)) {
         return result;
     }
-    if (viewedLetter_ == 'E' && statusKnown_ && status_.activeFile() <= LAST_FILE) {
-        viewedLetter_ = static_cast<char>('A' + status_.activeFile());
-    }
-    if (serial_ == 0 && identityAttempts_ < ICON_IDENTITY_ATTEMPTS) {
-        identityRequest_ = true;
-    }
-    core::protocol::fillMessage(message, chooseRequest());
-    if (noticeOpen_) {
+    core::protocol::fillMessage(message, requests_.next(commands_, address_, replies_));
+    if (assignment_.noticeOpen()) {
         return result;
     }
 
-    assignmentSent_ = false;
-    if (assignCountdown_ > 0) {
-        if (alternativeAssignment_) {
-            commands_.setAlternativeAssignment(true);
-        }
-        core::protocol::fillMessage(message, commands_.assignAddress(serialBytes_, address_));
-        assignmentSent_ = true;
-        assignmentUnconfirmed_ = true;
-        if (--assignCountdown_ == 0) {
-            result.timers.noResponse = true;
-        }
+    if (const auto attempt = assignment_.nextAttempt(commands_, address_)) {
+        core::protocol::fillMessage(message, *attempt);
+        result.timers.noResponse = assignment_.countdown() == 0;
     }
 
     previousOutcome_ = message.status.load(std::memory_order_acquire);
@@ -283,29 +234,6 @@ bool IconPoll::stillOutstanding(const CommMessage& message, IconClock::time_poin
     return true;
 }
 
-RequestFrame IconPoll::chooseRequest() {
-    if (identityRequest_) {
-        identityRequest_ = false;
-        pollKind_ = PollKind::Identity;
-        return commands_.readIdentity(address_);
-    }
-    const uint8_t file = viewedFileIndex();
-    if (signalWanted_) {
-        pollKind_ = PollKind::SignalData;
-        return commands_.readSignalData(address_, file);
-    }
-    if (!spectrumWanted_ && viewedLetter_ == 0) {
-        pollKind_ = PollKind::Status;
-        return commands_.readStatus(address_);
-    }
-    pollKind_ = PollKind::FileStatus;
-    return commands_.readFileStatus(address_, file);
-}
-
-uint8_t IconPoll::viewedFileIndex() const {
-    return viewedLetter_ >= 'A' && viewedLetter_ <= 'D' ? static_cast<uint8_t>(viewedLetter_ - 'A') : 0;
-}
-
 std::optional<Notice> IconPoll::addressConflictTimer(CommMessage& message) {
     if (message.duplicate.exchange(0, std::memory_order_acq_rel) == 0) {
         return std::nullopt;
@@ -314,24 +242,10 @@ std::optional<Notice> IconPoll::addressConflictTimer(CommMessage& message) {
 }
 
 std::optional<Notice> IconPoll::noResponseTimer() {
-    assignCountdown_ = 0;
-    if (!assignmentUnconfirmed_) {
-        // The last attempt was answered after all.
+    if (!assignment_.noResponseTimer()) {
         return std::nullopt;
     }
-    noticeOpen_ = true;
-    return noResponseNotice(name_, address_, serialText_);
-}
-
-void IconPoll::noResponseAnswered(bool retry) {
-    if (retry) {
-        assignCountdown_ = ICON_ASSIGN_RETRIES;
-    }
-    noticeOpen_ = false;
-}
-
-void IconPoll::identityTimer() {
-    identityRequest_ = true;
+    return noResponseNotice(name_, address_, assignment_.serialText());
 }
 
 void IconPoll::silentRetryTimer() {
@@ -342,103 +256,19 @@ void IconPoll::silentRetryTimer() {
 
 void IconPoll::refreshConnection() {
     errorCount_ = 0;
-    identityRequest_ = true;
-}
-
-void IconPoll::requestIdentity() {
-    identityRequest_ = true;
-}
-
-void IconPoll::showFile(char letter) {
-    viewedLetter_ = letter;
-    statusWanted_ = true;
-}
-
-void IconPoll::openWindow(DataWindow window) {
-    switch (window) {
-    case DataWindow::Spectrum:
-        spectrumWanted_ = true;
-        break;
-    case DataWindow::FlameSignal:
-        signalWanted_ = true;
-        break;
-    case DataWindow::DetailedStatus:
-        showFile('E');
-        break;
-    }
-}
-
-void IconPoll::closeWindow(DataWindow window) {
-    switch (window) {
-    case DataWindow::Spectrum:
-        spectrumWanted_ = false;
-        break;
-    case DataWindow::FlameSignal:
-        signalWanted_ = false;
-        break;
-    case DataWindow::DetailedStatus:
-        statusWanted_ = false;
-        break;
-    }
-}
-
-bool IconPoll::windowWanted(DataWindow window) const {
-    switch (window) {
-    case DataWindow::Spectrum:
-        return spectrumWanted_;
-    case DataWindow::FlameSignal:
-        return signalWanted_;
-    case DataWindow::DetailedStatus:
-        break;
-    }
-    return statusWanted_;
-}
-
-void IconPoll::startAddressAssignment(const std::array<uint8_t, 3>& serialBytes,
-                                      const std::string& serialText, bool alternative) {
-    serialBytes_ = serialBytes;
-    serialText_ = serialText;
-    alternativeAssignment_ = alternative;
-    assignCountdown_ = ICON_ASSIGN_ATTEMPTS;
+    requests_.requestIdentity();
 }
 
 int IconPoll::adoptScannerScale() {
-    const int bottom = status_.signalScaleBottom();
+    const int bottom = status().signalScaleBottom();
     view_.setLowerEndDb(bottom);
     return bottom;
-}
-
-StatusRecord IconPoll::detailedStatusRecord() const {
-    StatusRecord record = status_;
-    if (!viewedFileIsActive_) {
-        using namespace core::protocol;
-        record.bytes[STATUS_ACTIVE_FILE] = dataFileIndex_;
-        record.bytes[STATUS_GAIN] = fileRecord_[4];
-        record.bytes[STATUS_THRESHOLD] = fileRecord_[0];
-        record.bytes[STATUS_FLICKER_FREQUENCY] = fileRecord_[2];
-        record.bytes[STATUS_FLICKER_BANDWIDTH] = fileRecord_[3];
-        record.bytes[STATUS_FILE_FLAGS] = fileRecord_[5];
-    }
-    return record;
-}
-
-int IconPoll::model() const {
-    return serial_ != 0 ? core::protocol::modelFromSerial(serial_) : 0;
 }
 
 bool IconPoll::blinkingModel() const {
     // The scanner's own serial number decides once it is known; until then
     // the network file's model index stands in for it.
-    return serial_ != 0 ? model() >= MODEL_3 : modelIndex_ == MODEL_INDEX_3;
-}
-
-std::string IconPoll::reasonText() const {
-    return core::protocol::reasonText(status_.reasonCode());
-}
-
-std::string IconPoll::firstOutText() const {
-    const IdentityPage page = identity_.value_or(IdentityPage{});
-    return core::protocol::lastFirstOutText(page.bytes, status_.reasonCode());
+    return serialNumber() != 0 ? model() >= MODEL_3 : modelIndex_ == MODEL_INDEX_3;
 }
 
 } // namespace core::network

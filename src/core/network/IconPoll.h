@@ -2,26 +2,27 @@
 // One scanner icon's poll cycle, without a window: it keeps the icon's one
 // CommMessage busy with one request at a time, evaluates each outcome (error
 // texts and counts, flame state, the replies' records, the identity page),
-// chooses the next request (status, file status, signal data, identity, or an
-// address assignment by serial number), watches for exchanges that never end,
-// and says which of the icon's timers to start. The widget around it calls
-// evaluate() and startNextRequest() on every tick of its network window, runs
-// the timers, shows the notices, and draws what view() holds.
+// sends the next request (IconRequests chooses it, an address assignment by
+// serial number may take its place), watches for exchanges that never end,
+// and says which of the icon's timers to start. What the replies told is kept
+// in IconReplies. The widget around it calls evaluate() and startNextRequest()
+// on every tick of its network window, runs the timers, shows the notices, and
+// draws what view() holds.
 //
 // Every call runs on the GUI thread. The message is shared with the link
 // worker only through its atomics: a request is written only while no
 // exchange is outstanding, and published by raising `pending` last; a reply
 // is read only after `status` (acquire) says the exchange is over.
-#include "core/Notice.h"
 #include "core/link/CommMessage.h"
 #include "core/network/FlameIconState.h"
 #include "core/network/FlameIconView.h"
 #include "core/network/FlameIconWatchdog.h"
+#include "core/network/IconAddressAssignment.h"
+#include "core/network/IconReplies.h"
+#include "core/network/IconRequests.h"
+#include "core/Notice.h"
 #include "core/network/NetworkRecord.h"
 #include "core/protocol/CommandSet.h"
-#include "core/protocol/IdentityPage.h"
-#include "core/protocol/StatusRecord.h"
-#include "core/protocol/StatusWithData.h"
 
 #include <array>
 #include <chrono>
@@ -29,7 +30,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 
 namespace core::network {
@@ -38,14 +38,10 @@ namespace core::network {
 // window stops polling it.
 inline constexpr int ICON_MAX_ERRORS = 5;
 inline constexpr std::size_t ICON_ERROR_TEXT_MAX = 15;
-inline constexpr int ICON_IDENTITY_ATTEMPTS = 5;
-// Address assignments sent for a newly added scanner, and again after Retry.
-inline constexpr int ICON_ASSIGN_ATTEMPTS = 4;
-inline constexpr int ICON_ASSIGN_RETRIES = 3;
 inline constexpr int ICON_POLL_STEP_LIMIT = 6;
-// The identity read that the identity timer starts is waited for on the spot,
-// this long at most. A link timing: longer than the link's own limit for a
-// 256-byte reply, so that a slow reply is not taken for a missing one.
+// The identity read that the identity timer starts is looked for this long at
+// most. A link timing: longer than the link's own limit for a 256-byte reply,
+// so that a slow reply is not taken for a missing one.
 inline constexpr std::chrono::milliseconds ICON_IDENTITY_WAIT{2000};
 
 // What the network window hands an icon when it creates it (from its network
@@ -64,9 +60,9 @@ struct IconSetup {
 
 // The icon's one-shot timers to start now.
 struct IconTimers {
-    bool addressConflict = false; // 555: the address-conflict notice
-    bool noResponse = false;      // 556: the failed-to-respond notice
-    bool identity = false;        // 558: read the identity page
+    bool addressConflict = false; // the address-conflict notice
+    bool noResponse = false;      // the failed-to-respond notice
+    bool identity = false;        // read the identity page
 };
 
 struct Evaluation {
@@ -114,42 +110,52 @@ public:
     // True while the request in flight is an identity read (not an address
     // assignment that replaced it).
     bool awaitingIdentity() const;
-    // The identity timer's own reading of the reply, after the caller waited
-    // (at most ICON_IDENTITY_WAIT) for the exchange to end.
+    // The identity timer's read, once its request is on its way: the caller
+    // looks at it on its own ticks instead of waiting on the spot, and steps
+    // nothing else of this icon until it ends. It is due once the exchange has
+    // ended or ICON_IDENTITY_WAIT has passed; processIdentityNow() then reads
+    // the reply (or its absence) and ends it.
+    void startIdentityRead(IconClock::time_point now);
+    bool identityReadRunning() const { return identityReadStart_.has_value(); }
+    bool identityReadDue(const core::link::CommMessage& message, IconClock::time_point now) const;
+    // The identity timer's own reading of the reply. An exchange that has not
+    // ended yet stays outstanding, for the watchdog and the next evaluation.
     Evaluation processIdentityNow(const core::link::CommMessage& message);
 
-    // Timers. 555: clears the message's `duplicate` and gives the notice, once
-    // per refused registration. 556: the notice, unless the scanner confirmed
-    // its address meanwhile; answer with noResponseAnswered(). 558: ask for
-    // the identity page; the caller then starts the next request. 559: give a
-    // silent scanner another try.
+    // Timers. Address conflict: clears the message's `duplicate` and gives the
+    // notice, once per refused registration. No response: the notice, unless
+    // the scanner confirmed its address meanwhile; answer with
+    // noResponseAnswered(). Identity: ask for the identity page; the caller
+    // then starts the next request. Silent retry: give a silent scanner
+    // another try.
     std::optional<Notice> addressConflictTimer(core::link::CommMessage& message);
     std::optional<Notice> noResponseTimer();
-    void noResponseAnswered(bool retry);
-    void identityTimer();
+    void noResponseAnswered(bool retry) { assignment_.answered(retry); }
+    void identityTimer() { requests_.requestIdentity(); }
     void silentRetryTimer();
 
     // The network window's commands.
     void refreshConnection();
-    void requestIdentity();
-    // "View Scanner File" 'A' to 'D', or 'E' for "Current Status": the
-    // detailed status window shows that file.
-    void showFile(char letter);
-    void openWindow(DataWindow window);
+    void requestIdentity() { requests_.requestIdentity(); }
+    // "View Scanner File" 'A' to 'D', or 'E' for "Current Status".
+    void showFile(char letter) { requests_.showFile(letter); }
+    void openWindow(DataWindow window) { requests_.openWindow(window); }
     // A data window was closed by the operator: the icon stops feeding it and
     // destroys it at its next step.
-    void closeWindow(DataWindow window);
-    bool windowWanted(DataWindow window) const;
+    void closeWindow(DataWindow window) { requests_.closeWindow(window); }
+    bool windowWanted(DataWindow window) const { return requests_.windowWanted(window); }
     // The detailed status window has gone.
-    void clearViewedLetter() { viewedLetter_ = 0; }
-    char viewedLetter() const { return viewedLetter_; }
+    void clearViewedLetter() { requests_.clearViewedLetter(); }
+    char viewedLetter() const { return requests_.viewedLetter(); }
 
     // The icon was added for the scanner with this serial number: the address
     // goes out by broadcast up to four times. `alternative`: with sub-code 0x08.
     void startAddressAssignment(const std::array<uint8_t, 3>& serialBytes, const std::string& serialText,
-                                bool alternative);
-    int assignCountdown() const { return assignCountdown_; }
-    bool noticeOpen() const { return noticeOpen_; }
+                                bool alternative) {
+        assignment_.start(serialBytes, serialText, alternative);
+    }
+    int assignCountdown() const { return assignment_.countdown(); }
+    bool noticeOpen() const { return assignment_.noticeOpen(); }
 
     // The lower end of the bar's scale (operator's choice, command 32929).
     void setSignalBottom(int db) { view_.setLowerEndDb(db); }
@@ -161,40 +167,30 @@ public:
     FlameState flameState() const { return flameState_; }
     int errorCount() const { return errorCount_; }
     const std::string& errorText() const { return errorText_; }
-    PollKind pollKind() const { return pollKind_; }
+    PollKind pollKind() const { return requests_.pollKind(); }
     int pollStepCount() const { return pollStepCount_; }
     int32_t previousOutcome() const { return previousOutcome_; }
     const FlameIconWatchdog& watchdog() const { return watchdog_; }
-    bool identityRequested() const { return identityRequest_; }
-    int identityAttempts() const { return identityAttempts_; }
+    bool identityRequested() const { return requests_.identityRequested(); }
+    int identityAttempts() const { return requests_.identityAttempts(); }
 
-    bool statusKnown() const { return statusKnown_; }
-    const core::protocol::StatusRecord& status() const { return status_; }
-    // The last status-with-data replies (192 and 450 bytes); empty until one came.
-    const std::optional<core::protocol::StatusWithData>& fileData() const { return fileData_; }
-    const std::optional<core::protocol::StatusWithData>& signalData() const { return signalData_; }
+    // What the replies told (IconReplies).
+    bool statusKnown() const { return replies_.statusKnown(); }
+    const core::protocol::StatusRecord& status() const { return replies_.status(); }
+    const std::optional<core::protocol::StatusWithData>& fileData() const { return replies_.fileData(); }
+    const std::optional<core::protocol::StatusWithData>& signalData() const { return replies_.signalData(); }
     const std::array<uint8_t, core::protocol::DATA_FILE_RECORD_SIZE>& fileRecord() const {
-        return fileRecord_;
+        return replies_.fileRecord();
     }
-    bool viewedFileIsActive() const { return viewedFileIsActive_; }
-    // The status record for the detailed status window: when it shows another
-    // file than the active one, that file's index, gain, threshold, frequency,
-    // bandwidth and flags in place of the active file's. The icon's own copy
-    // is left alone, so its bar and its file letter keep showing the truth.
-    core::protocol::StatusRecord detailedStatusRecord() const;
-
-    const std::optional<core::protocol::IdentityPage>& identity() const { return identity_; }
-    // 0 while not known.
-    uint32_t serialNumber() const { return serial_; }
+    bool viewedFileIsActive() const { return replies_.viewedFileIsActive(); }
+    core::protocol::StatusRecord detailedStatusRecord() const { return replies_.detailedStatusRecord(); }
+    const std::optional<core::protocol::IdentityPage>& identity() const { return replies_.identity(); }
+    uint32_t serialNumber() const { return replies_.serialNumber(); }
     // "%u" of the serial number.
-    std::string serialText() const { return std::to_string(serial_); }
-    // 1 to 4 from the serial number; 0 while not known.
-    int model() const;
-
-    // The reason text for status byte 29, and the scanner's last first-out
-    // text (from the identity page for firmware 5.7 and later).
-    std::string reasonText() const;
-    std::string firstOutText() const;
+    std::string serialText() const { return std::to_string(replies_.serialNumber()); }
+    int model() const { return replies_.model(); }
+    std::string reasonText() const { return replies_.reasonText(); }
+    std::string firstOutText() const { return replies_.firstOutText(); }
 
     const FlameIconView& view() const { return view_; }
     FlameIconView& view() { return view_; }
@@ -202,14 +198,11 @@ public:
 private:
     void countError();
     void processReply(const core::link::CommMessage& message, Evaluation& result);
-    void takeStatusData(std::span<const uint8_t> reply, bool withSignal);
     void takeIdentity(const core::link::CommMessage& message, int32_t outcome, Evaluation& result);
     void settleFlameState();
     bool stillOutstanding(const core::link::CommMessage& message, IconClock::time_point now,
                           const WatchdogLimits& limits, const std::function<bool()>& askToExit,
                           RequestStart& result);
-    core::protocol::RequestFrame chooseRequest();
-    uint8_t viewedFileIndex() const;
     bool blinkingModel() const;
 
     uint8_t address_;
@@ -218,46 +211,20 @@ private:
     int32_t modelIndex_;
     core::protocol::CommandSet commands_;
 
-    PollKind pollKind_ = PollKind::None;
     FlameState flameState_ = FlameState::Off;
     int errorCount_ = 0;
     std::string errorText_;
-    bool identityRequest_ = false;
-    int identityAttempts_ = 0;
     int32_t previousOutcome_ = core::link::COMM_NONE;
+    std::optional<IconClock::time_point> identityReadStart_;
     // The outcome in the message has been evaluated; nothing new until the
     // next request is sent. Without it a step that sends nothing (the
     // failed-to-respond notice is open) would count one failure many times.
     bool outcomeEvaluated_ = false;
-    // The request in flight is an address assignment: its 9-byte reply only
-    // confirms the address and is not read as the poll kind's record.
-    bool assignmentSent_ = false;
     int pollStepCount_ = 0;
 
-    bool statusKnown_ = false;
-    core::protocol::StatusRecord status_;
-    std::optional<core::protocol::StatusWithData> fileData_;
-    std::optional<core::protocol::StatusWithData> signalData_;
-    std::array<uint8_t, core::protocol::DATA_FILE_RECORD_SIZE> fileRecord_{};
-    uint8_t dataFileIndex_ = 0;
-    bool viewedFileIsActive_ = true;
-
-    std::optional<core::protocol::IdentityPage> identity_;
-    uint32_t serial_ = 0;
-
-    char viewedLetter_ = 0;
-    bool spectrumWanted_ = false;
-    bool signalWanted_ = false;
-    bool statusWanted_ = false;
-
-    int assignCountdown_ = 0;
-    bool alternativeAssignment_ = false;
-    // An assignment went out and no exchange has succeeded since.
-    bool assignmentUnconfirmed_ = false;
-    std::array<uint8_t, 3> serialBytes_{};
-    std::string serialText_;
-    bool noticeOpen_ = false;
-
+    IconReplies replies_;
+    IconRequests requests_;
+    IconAddressAssignment assignment_;
     FlameIconWatchdog watchdog_;
     FlameIconView view_;
 };

@@ -17,4 +17,11 @@ void fillMessage(core::link::CommMessage& message, const RequestFrame& frame) {
     message.holdMs = frame.holdMs;
 }
 
+void startExchange(core::link::Exchange& exchange, const RequestFrame& frame,
+                   core::link::Exchange::Clock::time_point now,
+                   std::optional<core::link::Exchange::Clock::duration> limit) {
+    fillMessage(exchange.message(), frame);
+    exchange.start(now, limit);
+}
+
 } // namespace core::protocol

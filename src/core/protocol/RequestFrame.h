@@ -3,10 +3,12 @@
 // reply length to expect and the link hold it asks for. Held in a fixed buffer
 // so that building a poll request allocates nothing.
 #include "core/link/CommMessage.h"
+#include "core/link/Exchange.h"
 #include "core/protocol/RequestTable.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace core::protocol {
@@ -35,5 +37,12 @@ struct RequestFrame {
 // message that once carried a passcode change does not keep holding the line.
 // Flags and status are left to the owner, who raises `pending` when ready.
 void fillMessage(core::link::CommMessage& message, const RequestFrame& frame);
+
+// Puts the request into the exchange's message and starts the exchange with
+// the owner's time limit (none: for as long as it takes). Only while the
+// exchange is not busy.
+void startExchange(core::link::Exchange& exchange, const RequestFrame& frame,
+                   core::link::Exchange::Clock::time_point now,
+                   std::optional<core::link::Exchange::Clock::duration> limit);
 
 } // namespace core::protocol

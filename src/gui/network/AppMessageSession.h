@@ -2,8 +2,8 @@
 // The application's own temporary message, around one dialog that talks to the
 // scanners through it (Find Connected Scanners, Set Scanner Address, the
 // replacement's serial-number dialog): allocated zero-filled with its first
-// request, registered with priority at once, and withdrawn and freed when the
-// session ends, only once the worker has let go of it.
+// request and registered with priority at once; retired to the port when the
+// session ends, which frees it once the worker has let go of it.
 //
 // Only one session exists at a time: the application has one such message,
 // and a second priority registration would take the priority away from the
@@ -21,14 +21,12 @@ inline constexpr int32_t APPLICATION_OWNER_KEY = 1;
 
 class AppMessageSession {
 public:
-    // Fills the message from `request` (pending not raised), registers it with
-    // priority and waits, serving the window system's events, at most
-    // intervals().registerWait for it to be queued.
+    // Fills the message from `request` (pending not raised) and registers it
+    // with priority. The queue takes it in or refuses it within the call, so
+    // queued() holds the answer as soon as the session exists.
     AppMessageSession(core::link::CommPort& port, const core::protocol::RequestFrame& request);
-    // Withdraws the message and waits, serving events, at most
-    // intervals().removeWait for the worker to remove it; frees it only then.
-    // A message the worker still holds is left allocated rather than freed
-    // under it.
+    // Hands the message to the port to be withdrawn and freed once the worker
+    // has let go of it; nothing waits for that.
     ~AppMessageSession();
     AppMessageSession(const AppMessageSession&) = delete;
     AppMessageSession& operator=(const AppMessageSession&) = delete;

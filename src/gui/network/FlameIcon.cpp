@@ -1,17 +1,12 @@
 #include "gui/network/FlameIcon.h"
 
 #include "core/network/FlameIconClicks.h"
-#include "core/network/FlameIconTexts.h"
 #include "gui/network/FlameIconPainter.h"
-#include "gui/services/Intervals.h"
-#include "gui/services/Notices.h"
+#include "gui/network/IconCycle.h"
 #include "gui/widgets/ColourRef.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 #include <QTimer>
 
 #include <cmath>
@@ -19,12 +14,8 @@
 
 namespace gui::network {
 
-using core::link::COMM_NONE;
-using core::link::CommMessage;
-using core::link::CommPort;
 using core::network::DataWindow;
 using core::network::IconClick;
-using core::network::IconClock;
 using core::network::TemperatureBlink;
 
 namespace {
@@ -32,63 +23,22 @@ namespace {
 // A faulted scanner's caption blinks at this rate.
 constexpr int FAULT_BLINK_MS = 500;
 
-std::size_t slot(DataWindow window) {
-    return static_cast<std::size_t>(window);
-}
-
-FlameIcon::DataWindowFactory& dataWindowFactory() {
-    static FlameIcon::DataWindowFactory factory;
-    return factory;
-}
-
-// Marks the icon busy for one step; steps that come in through a nested event
-// loop (a notice, the identity wait) are skipped.
-class StepGuard {
-public:
-    explicit StepGuard(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~StepGuard() { m_flag = false; }
-    StepGuard(const StepGuard&) = delete;
-    StepGuard& operator=(const StepGuard&) = delete;
-
-private:
-    bool& m_flag;
-};
-
 } // namespace
 
-IconLink IconLink::forPort(CommPort& port) {
-    IconLink link;
-    link.registerMessage = [&port](CommMessage& message) { port.Register(message, false); };
-    link.port = [&port] { return &port; };
-    return link;
-}
-
 FlameIcon::FlameIcon(const core::network::IconSetup& setup, IconLink link, QWidget* parent)
-    : QWidget(parent), m_poll(setup), m_link(std::move(link)), m_message(std::make_unique<CommMessage>()) {
+    : QWidget(parent), m_dataWindows(*this),
+      m_cycle(new IconCycle(setup, std::move(link), m_dataWindows, *this)) {
     setObjectName(QStringLiteral("FlameIcon%1").arg(setup.address));
-    setFixedSize(iconSize(m_poll.style()) * scale());
+    setFixedSize(iconSize(poll().style()) * scale());
     // Every pixel is painted: nothing beneath (the window, its strip chart)
     // need be drawn first when an icon changes.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setWindowTitle(QString::fromStdString(m_poll.view().title()));
-    m_poll.prepareMessage(*m_message);
+    setWindowTitle(QString::fromStdString(poll().view().title()));
 
-    auto makeTimer = [this](const char* name, bool singleShot) {
-        auto* timer = new QTimer(this);
-        timer->setObjectName(QLatin1String(name));
-        timer->setSingleShot(singleShot);
-        return timer;
-    };
-    m_timer555 = makeTimer("timer555", true);
-    m_timer556 = makeTimer("timer556", true);
-    m_timer558 = makeTimer("timer558", true);
-    m_timer559 = makeTimer("timer559", false);
-    m_temperatureBlinkTimer = makeTimer("temperatureBlinkTimer", false);
-    m_faultBlinkTimer = makeTimer("faultBlinkTimer", false);
-    connect(m_timer555, &QTimer::timeout, this, &FlameIcon::onConflictTimer);
-    connect(m_timer556, &QTimer::timeout, this, &FlameIcon::onNoResponseTimer);
-    connect(m_timer558, &QTimer::timeout, this, &FlameIcon::onIdentityTimer);
-    connect(m_timer559, &QTimer::timeout, this, [this] { m_poll.silentRetryTimer(); });
+    m_temperatureBlinkTimer = new QTimer(this);
+    m_temperatureBlinkTimer->setObjectName(QStringLiteral("temperatureBlinkTimer"));
+    m_faultBlinkTimer = new QTimer(this);
+    m_faultBlinkTimer->setObjectName(QStringLiteral("faultBlinkTimer"));
     connect(m_temperatureBlinkTimer, &QTimer::timeout, this, [this] {
         m_temperatureBlinkPhase = !m_temperatureBlinkPhase;
         update();
@@ -97,275 +47,51 @@ FlameIcon::FlameIcon(const core::network::IconSetup& setup, IconLink link, QWidg
         m_faultBlinkPhase = !m_faultBlinkPhase;
         update();
     });
-
-    m_timer558->start(gui::services::intervals().iconIdentityRead);
-    m_timer559->start(gui::services::intervals().iconSilentRetry);
-    // Registration is posted, as the thread message is: it happens once the
-    // event loop runs, after whoever created the icon has finished with it.
-    QTimer::singleShot(0, this, &FlameIcon::registerMessage);
+    connect(m_cycle, &IconCycle::redrawn, this, &FlameIcon::afterRedraw);
+    connect(m_cycle, &IconCycle::identityRead, this, &FlameIcon::afterIdentityRead);
+    connect(m_cycle, &IconCycle::dataUpdated, this, &FlameIcon::dataUpdated);
+    connect(m_cycle, &IconCycle::changed, this, qOverload<>(&FlameIcon::update));
 }
 
-FlameIcon::~FlameIcon() {
-    for (auto& window : m_dataWindows) {
-        delete window.data();
-    }
-    CommPort* port = m_link.port ? m_link.port() : nullptr;
-    if (port != nullptr) {
-        port->withdraw(*m_message);
-    } else {
-        m_message->pending.store(0, std::memory_order_relaxed);
-        m_message->cancel.store(1, std::memory_order_release);
-    }
-    QElapsedTimer waited;
-    waited.start();
-    while (m_message->queued.load(std::memory_order_acquire) != 0 &&
-           waited.elapsed() < gui::services::intervals().removeWait) {
-        QThread::msleep(1);
-    }
-    if (m_message->queued.load(std::memory_order_acquire) != 0) {
-        // The worker still holds it: leave it allocated rather than free it
-        // under the worker.
-        static_cast<void>(m_message.release());
-    }
+int FlameIcon::address() const {
+    return poll().address();
 }
 
-void FlameIcon::registerMessage() {
-    if (m_link.registerMessage) {
-        m_link.registerMessage(*m_message);
-        m_registered = true;
-        m_refusedAsDuplicate = m_message->duplicate.load(std::memory_order_acquire) != 0;
-    }
-    wakeWorker();
+const core::network::IconPoll& FlameIcon::poll() const {
+    return m_cycle->poll();
 }
 
-void FlameIcon::wakeWorker() {
-    if (CommPort* port = m_link.port ? m_link.port() : nullptr) {
-        port->wake();
-    }
+core::network::IconPoll& FlameIcon::cyclePoll() {
+    return m_cycle->poll();
 }
 
-bool FlameIcon::mainWindowClosing() const {
-    return m_link.mainWindowClosing && m_link.mainWindowClosing();
+const core::link::CommMessage& FlameIcon::message() const {
+    return m_cycle->message();
 }
 
 void FlameIcon::pollStep() {
-    if (m_stepping || mainWindowClosing()) {
-        return;
-    }
-    const QPointer<FlameIcon> alive(this);
-    StepGuard guard(m_stepping);
-    // Closing a port frees every registration; the request still waiting goes
-    // out on the port opened after it. A message refused because another icon
-    // has the address stays refused: its notice is given once.
-    if (m_registered && !m_refusedAsDuplicate && m_message->queued.load(std::memory_order_acquire) == 0) {
-        registerMessage();
-    }
-    const auto evaluation = m_poll.evaluate(*m_message, IconClock::now());
-    startTimers(evaluation.timers);
-    if (evaluation.identityRead) {
-        afterIdentityRead();
-    }
-    if (evaluation.redrawn) {
-        afterRedraw();
-    }
-    closeUnwantedWindows();
-    startNextRequest();
-}
-
-core::network::RequestStart FlameIcon::startNextRequest() {
-    const auto& table = gui::services::intervals();
-    const core::network::WatchdogLimits limits{std::chrono::milliseconds(table.iconWatchdogTimeOut),
-                                               std::chrono::milliseconds(table.iconWatchdogQuestion)};
-    const auto start =
-        m_poll.startNextRequest(*m_message, IconClock::now(), limits, [this] { return askToExit(); });
-    startTimers(start.timers);
-    if (start.sent) {
-        wakeWorker();
-    }
-    if (start.timeOutShown) {
-        update();
-    }
-    return start;
-}
-
-bool FlameIcon::askToExit() {
-    const bool exit = gui::services::Notices::current().show(core::network::communicationDelayNotice()) ==
-                      core::NoticeAnswer::Yes;
-    if (exit) {
-        // Closed from the event loop: the close may destroy the network
-        // window and this icon, which must not happen in the middle of a step.
-        QWidget* top = window();
-        auto close = m_link.closeMainWindow;
-        QMetaObject::invokeMethod(
-            top,
-            [top, close] {
-                if (close) {
-                    close();
-                } else {
-                    top->close();
-                }
-            },
-            Qt::QueuedConnection);
-    }
-    return exit;
-}
-
-void FlameIcon::startTimers(const core::network::IconTimers& timers) {
-    const auto& table = gui::services::intervals();
-    if (timers.addressConflict) {
-        m_timer555->start(table.iconConflictNotice);
-    }
-    if (timers.noResponse) {
-        m_timer556->start(table.iconNoResponseNotice);
-    }
-    if (timers.identity) {
-        m_timer558->start(table.iconIdentityRead);
-    }
-}
-
-void FlameIcon::onConflictTimer() {
-    if (const auto notice = m_poll.addressConflictTimer(*m_message)) {
-        gui::services::Notices::current().show(*notice);
-    }
-}
-
-void FlameIcon::onNoResponseTimer() {
-    const auto notice = m_poll.noResponseTimer();
-    if (!notice) {
-        return;
-    }
-    const QPointer<FlameIcon> alive(this);
-    const auto answer = gui::services::Notices::current().show(*notice);
-    if (alive) {
-        m_poll.noResponseAnswered(answer == core::NoticeAnswer::Retry);
-    }
-}
-
-void FlameIcon::onIdentityTimer() {
-    if (mainWindowClosing()) {
-        return;
-    }
-    m_poll.identityTimer();
-    if (m_stepping) {
-        return; // the step under way sends it
-    }
-    const QPointer<FlameIcon> alive(this);
-    StepGuard guard(m_stepping);
-    const auto start = startNextRequest();
-    if (!start.sent || !m_poll.awaitingIdentity()) {
-        return;
-    }
-    // The identity page is read on the spot, keeping paint and timer events
-    // going meanwhile; poll steps wait for it (the step guard).
-    QElapsedTimer waited;
-    waited.start();
-    while (m_message->status.load(std::memory_order_acquire) == COMM_NONE &&
-           waited.elapsed() < core::network::ICON_IDENTITY_WAIT.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!alive) {
-            return;
-        }
-        QThread::msleep(1);
-    }
-    const auto evaluation = m_poll.processIdentityNow(*m_message);
-    startTimers(evaluation.timers);
-    if (evaluation.identityRead) {
-        afterIdentityRead();
-    }
-    update();
+    m_cycle->step();
 }
 
 void FlameIcon::afterRedraw() {
     updateBlinking();
-    if (m_poll.errorCount() == 0) {
-        feedDataWindows();
-    }
-    if (m_poll.style() == core::network::ICON_PICTURE) {
-        setWindowTitle(QString::fromStdString(m_poll.view().title()));
+    if (poll().style() == core::network::ICON_PICTURE) {
+        setWindowTitle(QString::fromStdString(poll().view().title()));
     }
     update();
 }
 
 void FlameIcon::afterIdentityRead() {
-    const auto& identity = m_poll.identity();
+    const auto& identity = poll().identity();
     if (identity && identity->serialNumber() != 0) {
         m_modelTitle = QString::fromStdString(identity->iconTitle());
-    }
-    const auto& name = m_poll.name();
-    if (QWidget* spectrum = m_dataWindows[slot(DataWindow::Spectrum)]) {
-        spectrum->setWindowTitle(QString::fromStdString(core::network::spectrumWindowTitle(name, identity)));
-    }
-    if (QWidget* signal = m_dataWindows[slot(DataWindow::FlameSignal)]) {
-        signal->setWindowTitle(QString::fromStdString(core::network::flameSignalWindowTitle(name, identity)));
     }
     emit identityRead();
     update();
 }
 
-void FlameIcon::feedDataWindows() {
-    bool fed = false;
-    bool opened = false;
-    for (const DataWindow window :
-         {DataWindow::Spectrum, DataWindow::DetailedStatus, DataWindow::FlameSignal}) {
-        if (!m_poll.windowWanted(window)) {
-            continue;
-        }
-        QPointer<QWidget>& shown = m_dataWindows[slot(window)];
-        if (!shown && dataWindowFactory()) {
-            shown = dataWindowFactory()(*this, window);
-            if (shown) {
-                const auto& name = m_poll.name();
-                const auto& identity = m_poll.identity();
-                std::string title;
-                switch (window) {
-                case DataWindow::Spectrum:
-                    title = core::network::spectrumWindowTitle(name, identity);
-                    break;
-                case DataWindow::FlameSignal:
-                    title = core::network::flameSignalWindowTitle(name, identity);
-                    break;
-                case DataWindow::DetailedStatus:
-                    title = core::network::detailedStatusTitle(name, m_poll.viewedLetter());
-                    break;
-                }
-                shown->setWindowTitle(QString::fromStdString(title));
-                shown->show();
-                opened = true;
-            }
-        }
-        if (shown) {
-            fed = true;
-            if (window == DataWindow::Spectrum) {
-                m_poll.adoptScannerScale();
-            }
-        }
-    }
-    if (opened) {
-        m_timer558->start(gui::services::intervals().iconIdentityRead);
-    }
-    if (fed) {
-        emit dataUpdated();
-    }
-}
-
-void FlameIcon::closeUnwantedWindows() {
-    for (const DataWindow window :
-         {DataWindow::Spectrum, DataWindow::DetailedStatus, DataWindow::FlameSignal}) {
-        if (m_poll.windowWanted(window)) {
-            continue;
-        }
-        if (QWidget* shown = m_dataWindows[slot(window)]) {
-            shown->deleteLater();
-            m_dataWindows[slot(window)] = nullptr;
-        }
-        if (window == DataWindow::DetailedStatus) {
-            m_poll.clearViewedLetter();
-        }
-    }
-}
-
 void FlameIcon::updateBlinking() {
-    const TemperatureBlink blink = m_poll.view().temperature().blink;
+    const TemperatureBlink blink = poll().view().temperature().blink;
     // A blinking mode is switched on only when it is not on already, so each
     // reading does not restart the rhythm.
     if (blink != m_temperatureBlink) {
@@ -377,7 +103,7 @@ void FlameIcon::updateBlinking() {
             m_temperatureBlinkTimer->start(static_cast<int>(blink));
         }
     }
-    if (!m_poll.view().faultBlink()) {
+    if (!poll().view().faultBlink()) {
         m_faultBlinkTimer->stop();
         m_faultBlinkPhase = false;
     } else if (!m_faultBlinkTimer->isActive()) {
@@ -391,69 +117,69 @@ void FlameIcon::setIconColour(uint32_t colourRef) {
 }
 
 void FlameIcon::setPictureFrame(int frame) {
-    m_poll.view().setPictureFrame(frame);
+    cyclePoll().view().setPictureFrame(frame);
 }
 
 void FlameIcon::setSignalBottom(int db) {
-    m_poll.setSignalBottom(db);
+    cyclePoll().setSignalBottom(db);
     update();
 }
 
 void FlameIcon::startAddressAssignment(const std::array<uint8_t, 3>& serialBytes, const QString& serialText,
                                        bool alternative) {
-    m_poll.startAddressAssignment(serialBytes, serialText.toStdString(), alternative);
+    cyclePoll().startAddressAssignment(serialBytes, serialText.toStdString(), alternative);
 }
 
 void FlameIcon::showFile(char letter) {
-    m_poll.showFile(letter);
+    cyclePoll().showFile(letter);
 }
 
 void FlameIcon::openWindow(DataWindow window) {
-    m_poll.openWindow(window);
+    cyclePoll().openWindow(window);
 }
 
 void FlameIcon::refreshConnection() {
-    m_poll.refreshConnection();
+    cyclePoll().refreshConnection();
 }
 
 void FlameIcon::requestIdentity() {
-    m_poll.requestIdentity();
+    cyclePoll().requestIdentity();
 }
 
 void FlameIcon::setDataWindowFactory(DataWindowFactory factory) {
-    dataWindowFactory() = std::move(factory);
+    IconDataWindows::setFactory(std::move(factory));
 }
 
 bool FlameIcon::dataWindowsBuilt() {
-    return static_cast<bool>(dataWindowFactory());
+    return IconDataWindows::factoryInstalled();
 }
 
 QWidget* FlameIcon::dataWindow(DataWindow window) const {
-    return m_dataWindows[slot(window)];
+    return m_dataWindows.window(window);
 }
 
 void FlameIcon::dataWindowClosed(DataWindow window) {
-    m_poll.closeWindow(window);
+    cyclePoll().closeWindow(window);
 }
 
 void FlameIcon::clearFileChange() {
-    m_poll.view().clearFileChange();
+    cyclePoll().view().clearFileChange();
 }
 
 QString FlameIcon::flameStateText() const {
-    return QString::fromStdString(m_poll.view().flameStateText());
+    return QString::fromStdString(poll().view().flameStateText());
 }
 
 QString FlameIcon::reasonText() const {
-    return QString::fromStdString(m_poll.reasonText());
+    return QString::fromStdString(poll().reasonText());
 }
 
 QString FlameIcon::firstOutText() const {
-    return QString::fromStdString(m_poll.firstOutText());
+    return QString::fromStdString(poll().firstOutText());
 }
 
 QString FlameIcon::serialText() const {
-    return QString::fromStdString(m_poll.serialText());
+    return QString::fromStdString(poll().serialText());
 }
 
 QSize FlameIcon::iconSize(int32_t style) {
@@ -535,7 +261,7 @@ void FlameIcon::paintEvent(QPaintEvent*) {
     look.temperatureBlinkOn = m_temperatureBlinkPhase;
     look.faultBlinkOn = m_faultBlinkPhase;
     look.scale = scale();
-    FlameIconPainter(m_poll, look).paint(painter, size());
+    FlameIconPainter(poll(), look).paint(painter, size());
 }
 
 } // namespace gui::network

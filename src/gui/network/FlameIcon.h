@@ -1,72 +1,46 @@
 #pragma once
 // A scanner icon (`FlameIcon`): a small child window of the network window
-// that stands for one scanner address. It owns one CommMessage, keeps it busy
-// through its poll cycle (core::network::IconPoll) one request at a time, and
-// draws what the cycle decided in one of three styles: the picture icon (135),
-// the bar icon (153) or the strip icon (154).
+// that stands for one scanner address. Its poll cycle (IconCycle, around the
+// engine's core::network::IconPoll) keeps the icon's one message busy one
+// request at a time; the icon draws what the cycle decided in one of three
+// styles: the picture icon (135), the bar icon (153) or the strip icon (154).
 //
 // The network window drives it: every 250 ms it calls pollStep() on each
 // enabled icon whose errorCount() is below 5. The icon tells the window about
 // clicks and moves through the four signals below (the window should connect
 // them queued, as the messages were posted).
 #include "core/link/CommMessage.h"
-#include "core/link/CommPort.h"
 #include "core/network/IconPoll.h"
+#include "gui/network/IconDataWindows.h"
+#include "gui/network/IconMessage.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <memory>
 
 class QTimer;
 
 namespace gui::network {
 
-// How an icon reaches the link, and the program around it.
-struct IconLink {
-    // Registers the icon's message with the link, as the thread message
-    // WM_COMM_REGISTER does (normal, not priority). The icon calls it once,
-    // from the event loop just after it was created; it must register at once.
-    std::function<void(core::link::CommMessage&)> registerMessage;
-    // The open port, or nullptr; asked afresh each time it is needed.
-    std::function<core::link::CommPort*()> port;
-    // True while the main window is closing: the icon then starts nothing.
-    std::function<bool()> mainWindowClosing;
-    // The operator answered Yes to the communication-delay question: close the
-    // top-level window as the operator would (with its save questions). Unset:
-    // the icon's own top-level window is asked to close.
-    std::function<void()> closeMainWindow;
-
-    // A link on one port (tests, and windows that hold their port).
-    static IconLink forPort(core::link::CommPort& port);
-};
+class IconCycle;
 
 class FlameIcon : public QWidget {
     Q_OBJECT
 public:
     using DataWindow = core::network::DataWindow;
-    // Makes the window that shows this icon's spectrum, flame signal or
-    // detailed status; the window reads the icon's poll() when dataUpdated()
-    // is emitted and calls dataWindowClosed() when the operator closes it.
-    using DataWindowFactory = std::function<QWidget*(FlameIcon& icon, DataWindow window)>;
+    using DataWindowFactory = IconDataWindows::Factory;
 
+    // As the icon goes, its data windows close and its message is retired to
+    // the port, which frees it once the worker has let go of it: nothing
+    // waits for that.
     FlameIcon(const core::network::IconSetup& setup, IconLink link, QWidget* parent = nullptr);
-    // Closes the data windows, withdraws the message and waits for the worker
-    // to let go of it (at most Intervals::removeWait) before freeing it; if the
-    // worker never lets go, the message is left allocated rather than freed
-    // under it.
-    ~FlameIcon() override;
 
-    int address() const { return m_poll.address(); }
-    const core::network::IconPoll& poll() const { return m_poll; }
-    const core::link::CommMessage& message() const { return *m_message; }
+    int address() const;
+    const core::network::IconPoll& poll() const;
+    const core::link::CommMessage& message() const;
 
-    // One poll step: evaluate the last exchange, redraw, feed or close the
-    // data windows, start the next request. When the program has opened its
-    // port anew, the message is first registered on the new port.
+    // One poll step of the network window's tick (IconCycle::step()).
     void pollStep();
 
     // Polled and shown, or neither (the network window decides both).
@@ -129,49 +103,27 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    void registerMessage();
-    core::network::RequestStart startNextRequest();
-    bool askToExit();
-    void startTimers(const core::network::IconTimers& timers);
+    core::network::IconPoll& cyclePoll();
     void afterRedraw();
     void afterIdentityRead();
-    void feedDataWindows();
-    void closeUnwantedWindows();
     void updateBlinking();
-    void wakeWorker();
-    bool mainWindowClosing() const;
     void click(int widgetY);
-
-    void onConflictTimer();
-    void onNoResponseTimer();
-    void onIdentityTimer();
 
     double scale() const;
     int captionHeight() const;
 
-    core::network::IconPoll m_poll;
-    IconLink m_link;
-    std::unique_ptr<core::link::CommMessage> m_message;
+    IconDataWindows m_dataWindows;
+    // A child: its timers are found among the icon's.
+    IconCycle* m_cycle;
     bool m_enabled = true;
-    bool m_stepping = false;
-    // The message was handed to the link once: from then on a message the
-    // link does not hold has been let go by a port that closed.
-    bool m_registered = false;
-    bool m_refusedAsDuplicate = false;
     uint32_t m_colourRef = 0;
     QString m_modelTitle = QStringLiteral("S/N");
 
-    QTimer* m_timer555;
-    QTimer* m_timer556;
-    QTimer* m_timer558;
-    QTimer* m_timer559;
     QTimer* m_temperatureBlinkTimer;
     QTimer* m_faultBlinkTimer;
     core::network::TemperatureBlink m_temperatureBlink = core::network::TemperatureBlink::None;
     bool m_temperatureBlinkPhase = false;
     bool m_faultBlinkPhase = false;
-
-    std::array<QPointer<QWidget>, 3> m_dataWindows;
 
     QPoint m_dragOffset;
     bool m_dragging = false;

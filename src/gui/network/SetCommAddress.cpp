@@ -2,6 +2,7 @@
 
 #include "core/network/NetworkRecord.h"
 #include "core/network/ScanAddressAssignment.h"
+#include "core/protocol/RequestFrame.h"
 #include "gui/network/AppMessageSession.h"
 #include "gui/services/Intervals.h"
 #include "gui/services/Notices.h"
@@ -21,7 +22,8 @@ namespace gui::network {
 
 namespace {
 
-using Clock = core::network::ScanExchange::Clock;
+using Clock = core::link::Exchange::Clock;
+using core::protocol::startExchange;
 
 // The address is chosen with the arrows only; its field is not typed into.
 class AddressSpin : public QSpinBox {
@@ -36,8 +38,8 @@ QString caption() {
 } // namespace
 
 SetCommAddress::SetCommAddress(AppMessageSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session), m_exchange(session.port(), session.message()), m_timer557(this),
-      m_outcomePoll(this) {
+    : QDialog(parent), m_session(session), m_exchange(session.port(), session.message()),
+      m_addressReportTimer(this), m_outcomePoll(this) {
     setObjectName("SetCommAddress");
     setWindowTitle("Set Scanner Address");
 
@@ -67,12 +69,12 @@ SetCommAddress::SetCommAddress(AppMessageSession& session, QWidget* parent)
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    m_timer557.setObjectName("timer557");
-    m_timer557.setSingleShot(true);
-    m_timer557.setTimerType(Qt::PreciseTimer);
+    m_addressReportTimer.setObjectName("addressReportTimer");
+    m_addressReportTimer.setSingleShot(true);
+    m_addressReportTimer.setTimerType(Qt::PreciseTimer);
     m_outcomePoll.setObjectName("outcomePoll");
     m_outcomePoll.setInterval(services::intervals().replyPoll);
-    connect(&m_timer557, &QTimer::timeout, this, &SetCommAddress::lookAtOutcome);
+    connect(&m_addressReportTimer, &QTimer::timeout, this, &SetCommAddress::lookAtOutcome);
     connect(&m_outcomePoll, &QTimer::timeout, this, &SetCommAddress::lookAtOutcome);
     connect(m_address, &QSpinBox::valueChanged, this, &SetCommAddress::addressMoved);
     connect(m_set, &QPushButton::clicked, this, &SetCommAddress::setAddress);
@@ -88,7 +90,7 @@ void SetCommAddress::done(int result) {
         return;
     }
     m_closeAfterReport.reset();
-    m_timer557.stop();
+    m_addressReportTimer.stop();
     m_outcomePoll.stop();
     QDialog::done(result);
 }
@@ -115,9 +117,10 @@ void SetCommAddress::setAddress() {
     m_sentSerial = serial;
     m_sentAddress = m_address->value();
     const auto interval = services::intervals().addressReport;
-    m_exchange.send(m_session.commands().assignAddress(*packed, static_cast<uint8_t>(m_sentAddress)),
-                    Clock::now(), std::chrono::milliseconds(interval));
-    m_timer557.start(interval);
+    startExchange(m_exchange,
+                  m_session.commands().assignAddress(*packed, static_cast<uint8_t>(m_sentAddress)),
+                  Clock::now(), std::chrono::milliseconds(interval));
+    m_addressReportTimer.start(interval);
     refresh();
 }
 

@@ -2,7 +2,7 @@
 // Set Scanner Address: gives the scanner that carries a serial number an
 // address, by a broadcast assignment through the application's message. Any
 // number of assignments per opening; each is reported once its outcome is in.
-#include "core/network/ScanExchange.h"
+#include "core/link/Exchange.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -44,14 +44,14 @@ private:
     void refresh();
 
     AppMessageSession& m_session;
-    core::network::ScanExchange m_exchange;
+    core::link::Exchange m_exchange;
     bool m_assigned = false;
     std::optional<int> m_closeAfterReport;
     // The assignment on its way: what the report names.
     QString m_sentSerial;
     int m_sentAddress = 0;
 
-    QTimer m_timer557;
+    QTimer m_addressReportTimer;
     QTimer m_outcomePoll;
     QSpinBox* m_address;
     QLineEdit* m_serial;

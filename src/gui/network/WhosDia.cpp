@@ -2,6 +2,7 @@
 
 #include "core/network/ScanResults.h"
 
+#include "core/protocol/RequestFrame.h"
 #include "gui/network/AppMessageSession.h"
 #include "gui/services/Intervals.h"
 #include "gui/services/Prompts.h"
@@ -24,7 +25,8 @@ namespace {
 using core::network::ScanMode;
 using core::network::ScanRequest;
 using core::network::ScanSend;
-using Clock = core::network::ScanExchange::Clock;
+using Clock = core::link::Exchange::Clock;
+using core::protocol::startExchange;
 
 QLineEdit* readOnlyField(const char* name, QWidget* parent) {
     auto* field = new QLineEdit(parent);
@@ -47,7 +49,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 WhosDia::WhosDia(AppMessageSession& session, core::network::ScanNames knownNames, bool unattended,
                  bool shortMode, QWidget* parent)
     : QDialog(parent), m_session(session), m_scan(std::move(knownNames), unattended, shortMode),
-      m_exchange(session.port(), session.message()), m_unattended(unattended), m_timer556(this),
+      m_exchange(session.port(), session.message()), m_unattended(unattended), m_scanStepTimer(this),
       m_replyPoll(this) {
     setObjectName("WhosDia");
     setWindowTitle("Find Connected Scanners");
@@ -95,11 +97,11 @@ WhosDia::WhosDia(AppMessageSession& session, core::network::ScanNames knownNames
     layout->addWidget(m_progress);
     layout->addLayout(buttons);
 
-    m_timer556.setObjectName("timer556");
-    m_timer556.setInterval(services::intervals().scanStep);
+    m_scanStepTimer.setObjectName("scanStepTimer");
+    m_scanStepTimer.setInterval(services::intervals().scanStep);
     m_replyPoll.setObjectName("replyPoll");
     m_replyPoll.setInterval(services::intervals().replyPoll);
-    connect(&m_timer556, &QTimer::timeout, this, &WhosDia::step);
+    connect(&m_scanStepTimer, &QTimer::timeout, this, &WhosDia::step);
     connect(&m_replyPoll, &QTimer::timeout, this, &WhosDia::pollReply);
     connect(m_thorough, &QPushButton::clicked, this, [this] { startScan(ScanMode::Thorough); });
     connect(m_quick, &QPushButton::clicked, this, [this] { startScan(ScanMode::Quick); });
@@ -122,7 +124,7 @@ void WhosDia::done(int result) {
         return;
     }
     m_closeAfterStep.reset();
-    m_timer556.stop();
+    m_scanStepTimer.stop();
     m_replyPoll.stop();
     QDialog::done(result);
 }
@@ -142,7 +144,7 @@ void WhosDia::startScan(ScanMode mode) {
     if (first.request == ScanRequest::None) {
         return;
     }
-    m_timer556.start();
+    m_scanStepTimer.start();
     carryOut(first);
     afterEvent();
 }
@@ -215,13 +217,15 @@ void WhosDia::sendWanted() {
     const core::protocol::CommandSet& commands = m_session.commands();
     switch (what.request) {
     case ScanRequest::Status:
-        m_exchange.send(commands.readStatus(what.address), Clock::now(), std::nullopt);
+        startExchange(m_exchange, commands.readStatus(what.address), Clock::now(), std::nullopt);
         break;
     case ScanRequest::Identity:
-        m_exchange.send(commands.readIdentity(what.address), Clock::now(), core::network::SCAN_REPLY_WAIT);
+        startExchange(m_exchange, commands.readIdentity(what.address), Clock::now(),
+                      core::network::SCAN_REPLY_WAIT);
         break;
     case ScanRequest::Name:
-        m_exchange.send(commands.readName(what.address), Clock::now(), core::network::SCAN_REPLY_WAIT);
+        startExchange(m_exchange, commands.readName(what.address), Clock::now(),
+                      core::network::SCAN_REPLY_WAIT);
         break;
     case ScanRequest::None:
         return;
@@ -239,7 +243,7 @@ void WhosDia::afterEvent() {
         m_replyPoll.stop();
     }
     if (!m_scan.scanning()) {
-        m_timer556.stop();
+        m_scanStepTimer.stop();
     }
     refresh();
     if (m_scan.stepRunning()) {

@@ -4,8 +4,8 @@
 // number, model and name of each scanner found. The scan itself is
 // core::network::ScanSession; this window shows it and carries out its
 // exchanges from its timers, so the window stays responsive throughout.
+#include "core/link/Exchange.h"
 #include "core/network/NetworkRecord.h"
-#include "core/network/ScanExchange.h"
 #include "core/network/ScanKnownNames.h"
 #include "core/network/ScanSession.h"
 
@@ -67,7 +67,7 @@ private:
 
     AppMessageSession& m_session;
     core::network::ScanSession m_scan;
-    core::network::ScanExchange m_exchange;
+    core::link::Exchange m_exchange;
     // What the exchange in hand was sent for; None once it has been given up.
     core::network::ScanRequest m_inHand = core::network::ScanRequest::None;
     // The request to send once the message is free.
@@ -77,7 +77,7 @@ private:
     std::optional<int> m_closeAfterStep;
     std::size_t m_linesShown = 0;
 
-    QTimer m_timer556;
+    QTimer m_scanStepTimer;
     QTimer m_replyPoll;
     QLineEdit* m_testingAddress;
     QLineEdit* m_foundCount;

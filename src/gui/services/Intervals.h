@@ -10,9 +10,6 @@ struct Intervals {
     int splashWait = 2100;
     int splashShownHighDpi = 4000;
     int splashWaitHighDpi = 4200;
-    // Waiting for the worker to register or remove a message.
-    int registerWait = 3000;
-    int removeWait = 3000;
     int scanStep = 100;              // Find Connected Scanners: timer 556, one scan step
     int addressReport = 1000;        // Set Scanner Address: timer 557, the look at the assignment's outcome
     int replyPoll = 5;               // how often a wait for a reply looks at its message

@@ -1,6 +1,8 @@
 #include "core/protocol/CommandSet.h"
 #include "core/link/CommMessage.h"
 #include "core/link/Crc16.h"
+#include "core/link/Exchange.h"
+#include "core/protocol/RequestFrame.h"
 #include "core/protocol/SerialNumber.h"
 
 #include <array>
@@ -244,4 +246,30 @@ TEST(CommandSet, FillingAMessageSetsLengthsAndHold) {
     // Raising the request is the owner's step, not the filling's.
     EXPECT_EQ(message.pending.load(), 0);
     EXPECT_EQ(message.status.load(), core::link::COMM_DONE);
+}
+
+// The application's scanner search sends its requests this way: the frame in
+// the message, the old reply cleared over the new reply's length, and the
+// request raised for the worker.
+TEST(CommandSet, StartingAnExchangeFillsTheMessageAndRaisesTheRequest) {
+    const CommandSet set;
+    core::link::CommSettings nowhere;
+    nowhere.portName = "/nonexistent/spt-start-exchange";
+    core::link::CommPort port(nowhere);
+    core::link::CommMessage message;
+    message.rxBuffer.fill(0xAA);
+    message.status = core::link::COMM_DONE;
+    core::link::Exchange exchange(port, message);
+
+    startExchange(exchange, set.readName(9), core::link::Exchange::Clock::now(), std::nullopt);
+    EXPECT_TRUE(exchange.busy());
+    EXPECT_EQ(message.pending.load(), 1);
+    EXPECT_EQ(message.status.load(), core::link::COMM_NONE);
+    EXPECT_EQ(message.txBuffer[0], 9);
+    EXPECT_EQ(message.txBuffer[2], 0x11);
+    EXPECT_EQ(message.requestLength, 6);
+    EXPECT_EQ(message.replyLength, 133);
+    EXPECT_EQ(message.rxBuffer[0], 0);
+    EXPECT_EQ(message.rxBuffer[132], 0);
+    EXPECT_EQ(message.rxBuffer[133], 0xAA);
 }

@@ -112,14 +112,14 @@ void ApplicationLinkCommandsTest::scannerSearchRunsWithTheApplicationsMessageAnd
     QCOMPARE(m_app->scanResults().serial[1], m_line->scanners()[0].serial);
     QCOMPARE(m_app->scanResults().serial[100], 0u);
     QCOMPARE(m_app->scanResults().firstFreeAddress(), found == 1 ? 2 : 3);
-    // The application's message is gone again.
-    QCOMPARE(m_app->port()->queue().count(), 0);
+    // The application's message leaves the queue again.
+    QVERIFY(guitest::waitFor([this] { return m_app->port()->queue().count() == 0; }));
 
     // From the menu the window waits for the operator.
     m_session->prompts.dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
     frame().action("actionFindConnectedScanners")->trigger();
     QCOMPARE(m_session->prompts.dialogNames, (QStringList{"WhosDia", "WhosDia"}));
-    QCOMPARE(m_app->port()->queue().count(), 0);
+    QVERIFY(guitest::waitFor([this] { return m_app->port()->queue().count() == 0; }));
 }
 
 void ApplicationLinkCommandsTest::setScannerAddressRunsWithTheApplicationsMessage() {
@@ -131,7 +131,7 @@ void ApplicationLinkCommandsTest::setScannerAddressRunsWithTheApplicationsMessag
     frame().action("actionSetScannerAddress")->trigger();
     QCOMPARE(m_session->prompts.dialogNames, QStringList{"SetCommAddress"});
     QCOMPARE(queuedWhileOpen, 1);
-    QCOMPARE(m_app->port()->queue().count(), 0);
+    QVERIFY(guitest::waitFor([this] { return m_app->port()->queue().count() == 0; }));
 }
 
 void ApplicationLinkCommandsTest::scannerCommandsSayWhyTheyCannotRunWithoutTheLine() {

@@ -2,7 +2,7 @@
 // flame on and off and a critical fault as the scanner reports them, the
 // three styles as drawn, the notifications to the network window, the data
 // windows it feeds, the address assignment by serial number, and the
-// withdrawal of its message when it goes.
+// retirement of its message when it goes.
 #include "gui/network/FlameIcon.h"
 #include "core/protocol/SerialNumber.h"
 #include "support/FlameIconLine.h"
@@ -241,7 +241,31 @@ private slots:
         const auto* message = &icon->message();
         QCOMPARE(message->queued.load(), 1);
         icon.reset();
-        QCOMPARE(fixture->line.port().queue().count(), 0);
+        QVERIFY(guitest::waitFor([&] { return fixture->line.port().queue().count() == 0; }));
+        QCOMPARE(fixture->line.port().queue().retiredCount(), 0);
+    }
+
+    void destructionDuringAnExchangeLeavesTheMessageToThePort() {
+        // The worker waits a second for each of a silent scanner's replies.
+        QVERIFY(fixture->line.bus.setSilent(1, true));
+        auto icon = std::make_unique<FlameIcon>(iconSetup(1, core::network::ICON_BAR), fixture->line.link());
+        const core::link::CommMessage& message = icon->message();
+        QVERIFY(guitest::waitFor([&] {
+            return message.queued.load() == 1 && message.pending.load() == 0 &&
+                   message.status.load() == core::link::COMM_NONE;
+        }));
+        const core::link::CommPort& port = fixture->line.port();
+        const uint32_t failedBefore = port.state().totalErrors.load();
+
+        icon.reset();
+        // The destructor did not wait: the port still keeps the message for
+        // the worker, unless the worker has finished with it meanwhile.
+        const int kept = port.queue().retiredCount();
+        const bool finished = port.state().totalErrors.load() != failedBefore;
+        QVERIFY(kept == 1 || finished);
+        // Freed once the worker has let go of it.
+        QVERIFY(guitest::waitFor([&] { return port.queue().retiredCount() == 0; }));
+        QCOMPARE(port.queue().count(), 0);
     }
 
 private:

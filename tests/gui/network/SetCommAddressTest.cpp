@@ -64,7 +64,7 @@ private slots:
             addressControl(dialog).setValue(5);
             typeSerial(dialog, "123456");
             clickButton(dialog, "setAddress");
-            sendingShown = dialog.findChild<QTimer*>("timer557")->isActive() &&
+            sendingShown = dialog.findChild<QTimer*>("addressReportTimer")->isActive() &&
                            !buttonEnabled(dialog, "setAddress") && !buttonEnabled(dialog, "okButton");
             waitForReport(dialog);
             markCleared = !serialField(dialog).isModified() && buttonEnabled(dialog, "setAddress");

@@ -38,7 +38,7 @@ private slots:
             testing = fieldText(dialog, "testingAddress");
             found = fieldText(dialog, "foundCount");
             progress = dialog.findChild<QProgressBar*>("progress")->value();
-            idleAfterwards = readyToScan(dialog) && !dialog.findChild<QTimer*>("timer556")->isActive();
+            idleAfterwards = readyToScan(dialog) && !dialog.findChild<QTimer*>("scanStepTimer")->isActive();
             guitest::savePicture(dialog, "whosdia-completed.png");
         });
         core::network::ScanResults results;

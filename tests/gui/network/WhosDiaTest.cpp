@@ -7,7 +7,6 @@
 #include "core/network/NetworkRecord.h"
 #include "gui/app/SptCommApp.h"
 #include "gui/network/AppMessageSession.h"
-#include "gui/services/Intervals.h"
 #include "support/AppTestSupport.h"
 #include "support/ScanLine.h"
 #include "support/TestClasses.h"
@@ -137,7 +136,8 @@ private slots:
         QCOMPARE(results.serial[5], 654321u);
         QCOMPARE(results.serial[100], 0u);
 
-        // The application's message is gone from the queue.
+        // The application's message is freed, and gone from the queue.
+        QVERIFY(line->keepsNothingRetired());
         QCOMPARE(line->port().queue().count(), 0);
         QVERIFY(!gui::network::AppMessageSession::active());
     }
@@ -176,7 +176,6 @@ private slots:
     }
 
     void aPortWithoutItsWorkerGetsNoWindow() {
-        gui::services::intervals().registerWait = 50;
         core::link::CommSettings nowhere;
         nowhere.portName = (line->folder() + "/absent").toStdString();
         core::link::CommPort closed(nowhere);

@@ -57,6 +57,10 @@ int ScanLine::framesReceived(const QString& bytes) const {
     return count;
 }
 
+bool ScanLine::keepsNothingRetired() {
+    return waitFor([this] { return m_port->queue().retiredCount() == 0; });
+}
+
 QString ScanLine::tracePath() const {
     return m_folder.path() + "/trace";
 }
@@ -155,6 +159,7 @@ void AddressFixture::runAddressWindow(const std::function<void(gui::network::Set
     assigned = gui::network::runSetScannerAddress(line->port());
     QCOMPARE(prompts->dialogNames, QStringList{"SetCommAddress"});
     QVERIFY(!gui::network::AppMessageSession::active());
+    QVERIFY(line->keepsNothingRetired());
     QCOMPARE(notices->unanswered, 0);
 }
 

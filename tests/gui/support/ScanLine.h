@@ -45,6 +45,10 @@ public:
     // as the trace writes them ("02 41 00 00").
     int framesReceived(const QString& bytes) const;
 
+    // Waits until every message handed to the port to free is freed, the
+    // worker having let go of it. False if that did not come.
+    [[nodiscard]] bool keepsNothingRetired();
+
     sim::Bus bus;
     sim::PtyServer server{bus};
 
@@ -96,8 +100,9 @@ struct AddressFixture : ScanFixture {
 
     // Opens the window through the application's set-up, lets `operate` use
     // it until it closes, and keeps the assigned flag. The window must be the
-    // only dialog, the application's message must be released afterwards and
-    // every notice answered as the test planned.
+    // only dialog, the application's message must be released afterwards (and
+    // freed once the worker has let go of it) and every notice answered as the
+    // test planned.
     void runAddressWindow(const std::function<void(gui::network::SetCommAddress&)>& operate);
 
     static QLineEdit& serialField(gui::network::SetCommAddress& dialog);

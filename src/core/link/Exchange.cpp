@@ -1,17 +1,14 @@
-#include "core/network/ScanExchange.h"
+#include "core/link/Exchange.h"
 
 #include <algorithm>
 
-namespace core::network {
+namespace core::link {
 
-ScanExchange::ScanExchange(core::link::CommPort& port, core::link::CommMessage& message)
-    : port_(port), message_(message) {}
+Exchange::Exchange(CommPort& port, CommMessage& message) : port_(port), message_(message) {}
 
-void ScanExchange::send(const core::protocol::RequestFrame& frame, Clock::time_point now,
-                        std::optional<Clock::duration> limit) {
-    core::protocol::fillMessage(message_, frame);
-    const auto cleared = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(frame.replyLength, 0)), 0,
-                                                 message_.rxBuffer.size());
+void Exchange::start(Clock::time_point now, std::optional<Clock::duration> limit) {
+    const auto cleared = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(message_.replyLength, 0)),
+                                                 0, message_.rxBuffer.size());
     std::fill_n(message_.rxBuffer.begin(), cleared, uint8_t{0});
     message_.bytesRead.store(0, std::memory_order_relaxed);
     busy_ = true;
@@ -23,12 +20,12 @@ void ScanExchange::send(const core::protocol::RequestFrame& frame, Clock::time_p
     port_.submit(message_);
 }
 
-std::optional<int32_t> ScanExchange::poll(Clock::time_point now) {
+std::optional<int32_t> Exchange::poll(Clock::time_point now) {
     if (!busy_) {
         return std::nullopt;
     }
     const int32_t status = message_.status.load(std::memory_order_acquire);
-    if (status != core::link::COMM_NONE) {
+    if (status != COMM_NONE) {
         return finish(status);
     }
     if (!takenAt_ && message_.pending.load(std::memory_order_acquire) == 0) {
@@ -37,17 +34,17 @@ std::optional<int32_t> ScanExchange::poll(Clock::time_point now) {
     if (!takenAt_ && deadline_ && now >= *deadline_) {
         int32_t expected = 1;
         if (message_.pending.compare_exchange_strong(expected, 0, std::memory_order_acq_rel)) {
-            return finish(core::link::COMM_NONE);
+            return finish(COMM_NONE);
         }
         takenAt_ = now;
     }
-    if (takenAt_ && now - *takenAt_ >= SCAN_EXCHANGE_BOUND) {
-        return finish(core::link::COMM_NONE);
+    if (takenAt_ && now - *takenAt_ >= EXCHANGE_BOUND) {
+        return finish(COMM_NONE);
     }
     return std::nullopt;
 }
 
-void ScanExchange::abandon() {
+void Exchange::abandon() {
     if (!busy_) {
         return;
     }
@@ -57,7 +54,7 @@ void ScanExchange::abandon() {
     }
 }
 
-std::span<const uint8_t> ScanExchange::received() const {
+std::span<const uint8_t> Exchange::received() const {
     // After a bad reply the worker also counts the bytes it drained, which it
     // never put into the buffer.
     const int32_t limit =
@@ -67,9 +64,9 @@ std::span<const uint8_t> ScanExchange::received() const {
     return std::span<const uint8_t>(message_.rxBuffer).first(count);
 }
 
-std::optional<int32_t> ScanExchange::finish(int32_t outcome) {
+std::optional<int32_t> Exchange::finish(int32_t outcome) {
     busy_ = false;
     return outcome;
 }
 
-} // namespace core::network
+} // namespace core::link

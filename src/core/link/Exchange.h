@@ -1,7 +1,9 @@
 #pragma once
-// One exchange of a message whose owner looks at it from its own timers rather
-// than waiting on the spot: what the owner's time limit means once the request
-// is on its way, and when the message is free for the next request.
+// One exchange of a message whose owner looks at it from its own timers
+// rather than waiting on the spot: start it, then poll() it on later ticks
+// until it reports the outcome. It says what the owner's time limit means
+// once the request is on its way, and when the message is free for the next
+// request. Every call runs on the owner's thread, which never blocks.
 //
 // A time limit that passes before the worker has taken the request withdraws
 // the request, so it can never go out later behind the owner's back. Once the
@@ -9,35 +11,37 @@
 // limit was: its reply is about to arrive, and refilling the message while the
 // worker still writes into it would mix two exchanges. Only an exchange the
 // worker never finishes (a failed write leaves no outcome) is given up after
-// SCAN_EXCHANGE_BOUND.
+// EXCHANGE_BOUND.
+//
+// A procedure of several attempts (a pause after a failure, an acceptance
+// rule on the reply) is a state of its owner around one Exchange: each
+// attempt starts it and each tick polls it, so nothing ever waits.
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
-#include "core/protocol/RequestFrame.h"
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
 
-namespace core::network {
+namespace core::link {
 
 // Longer than the worker can spend on one exchange it has started: the write,
 // the read of the longest reply and the drain after a bad one.
-inline constexpr std::chrono::milliseconds SCAN_EXCHANGE_BOUND{6000};
+inline constexpr std::chrono::milliseconds EXCHANGE_BOUND{6000};
 
-class ScanExchange {
+class Exchange {
 public:
     using Clock = std::chrono::steady_clock;
 
-    ScanExchange(core::link::CommPort& port, core::link::CommMessage& message);
+    Exchange(CommPort& port, CommMessage& message);
 
-    // Puts the request into the message, clears the reply buffer over the
-    // reply's length (so that no earlier reply can be taken for this one),
-    // and raises `pending`. `limit`: how long the owner waits for the
-    // outcome; none means for as long as the exchange takes. Only while not
-    // busy().
-    void send(const core::protocol::RequestFrame& frame, Clock::time_point now,
-              std::optional<Clock::duration> limit);
+    // Asks for one exchange of the request the owner has put into the message
+    // (the bytes, both lengths and the hold): clears the reply buffer over the
+    // reply's length (so that no earlier reply can be taken for this one) and
+    // raises `pending`. `limit`: how long the owner waits for the outcome;
+    // none means for as long as the exchange takes. Only while not busy().
+    void start(Clock::time_point now, std::optional<Clock::duration> limit);
 
     // The outcome, once there is one: the status the worker set, or COMM_NONE
     // when the limit passed before the worker took the request or the worker
@@ -51,17 +55,18 @@ public:
 
     bool busy() const { return busy_; }
 
+    CommMessage& message() const { return message_; }
     // The reply bytes received by the last exchange.
     std::span<const uint8_t> received() const;
 
 private:
     std::optional<int32_t> finish(int32_t outcome);
 
-    core::link::CommPort& port_;
-    core::link::CommMessage& message_;
+    CommPort& port_;
+    CommMessage& message_;
     bool busy_ = false;
     std::optional<Clock::time_point> deadline_;
     std::optional<Clock::time_point> takenAt_;
 };
 
-} // namespace core::network
+} // namespace core::link
