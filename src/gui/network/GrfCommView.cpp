@@ -3,6 +3,7 @@
 #include "core/network/NetworkEditing.h"
 #include "core/network/StripChartLine.h"
 #include "gui/analysis/ConfigStripChartDia.h"
+#include "gui/network/FileEditorHost.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/NetworkEditCommands.h"
 #include "gui/network/ScannerMenus.h"
@@ -22,11 +23,6 @@ namespace {
 
 using core::network::NetworkRecord;
 
-FileEditorFactory& fileEditorFactory() {
-    static FileEditorFactory factory;
-    return factory;
-}
-
 } // namespace
 
 GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget* parent)
@@ -38,11 +34,9 @@ GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget
         timer->setSingleShot(singleShot);
         return timer;
     };
-    m_timer101 = makeTimer("timer101", true);
     m_timer103 = makeTimer("timer103", false);
     m_timer104 = makeTimer("timer104", false);
     m_timer301 = makeTimer("timer301", true);
-    connect(m_timer101, &QTimer::timeout, this, &GrfCommView::endProgrammingMode);
     connect(m_timer103, &QTimer::timeout, this, &GrfCommView::onTick);
     connect(m_timer104, &QTimer::timeout, this, &GrfCommView::drawStripChartLines);
     // Creating the icons reports their positions, which marks the document
@@ -51,6 +45,7 @@ GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget
 
     m_menus = new ScannerMenus(*this);
     m_editing = new NetworkEditCommands(*this);
+    m_fileEditor = new FileEditorHost(*this);
     buildMenus();
     connect(&document, &GrfCommDoc::recordChanged, this, qOverload<>(&QWidget::update));
 }
@@ -59,7 +54,7 @@ GrfCommView::~GrfCommView() {
     m_timer103->stop();
     // The editor goes before the icon it reads from; each icon withdraws its
     // message from the link before it goes.
-    m_fileEditor.reset();
+    m_fileEditor->close();
     std::vector<FlameIcon*> icons;
     std::swap(icons, m_icons);
     for (FlameIcon* icon : icons) {
@@ -154,9 +149,7 @@ void GrfCommView::destroyIcon(FlameIcon* icon) {
         m_selectedAddress = -1;
     }
     // The editor talks to the scanner through what its icon holds.
-    if (m_fileEditorIcon == icon) {
-        m_fileEditor.reset();
-    }
+    m_fileEditor->iconRemoved(icon);
     delete icon;
     update();
 }
@@ -369,73 +362,10 @@ void GrfCommView::scannerCommand(int commandId) {
 
 // ---- File Editor
 
-void GrfCommView::setFileEditorFactory(FileEditorFactory factory) {
-    fileEditorFactory() = std::move(factory);
-}
-
-bool GrfCommView::fileEditorShown() const {
-    return m_fileEditor && m_fileEditor->widget() && m_fileEditor->widget()->isVisible();
-}
-
 void GrfCommView::setupProgram() {
-    FlameIcon* icon = selectedIcon();
-    if (!icon) {
-        return;
+    if (FlameIcon* icon = selectedIcon()) {
+        m_fileEditor->open(*icon, m_selectedAddress);
     }
-    if (m_fileEditor) {
-        if (fileEditorShown() || m_fileEditor->silent()) {
-            return;
-        }
-        m_programmingState = m_fileEditor->programmingEnabled();
-        m_fileEditor.reset();
-    }
-
-    NetworkRecord& record = m_document.record();
-    const int address = m_selectedAddress;
-    FileEditorSetup setup{this, icon, address, networkText(record.name(address)), record.learn(address)};
-    // What the wizard learned is the editor's to save or not from now on.
-    setup.learn.setUnsavedLearning(false);
-
-    // The scanner's own model code decides its signal scale; an icon that has
-    // not read its scanner's status yet knows no model code.
-    setup.signalBottom = record.signalBottom(address);
-    if (icon->poll().statusKnown()) {
-        const uint8_t modelCode = icon->poll().status().hardware();
-        setup.model = modelCode >> 4;
-        setup.signalBottom = core::network::signalBottomFromModelCode(modelCode).value_or(setup.signalBottom);
-    }
-    if (setup.signalBottom != record.signalBottom(address)) {
-        record.setSignalBottom(address, setup.signalBottom);
-        m_document.recordEdited();
-    }
-
-    setup.password = m_services.password;
-    setup.programmingEnabled = m_services.password.isEmpty() || m_programmingState;
-    if (m_lockPending) {
-        setup.programmingEnabled = false;
-        m_lockPending = false;
-    }
-    if (!fileEditorFactory()) {
-        return;
-    }
-    m_fileEditor = fileEditorFactory()(setup);
-    m_fileEditorIcon = icon;
-    if (m_fileEditor && m_fileEditor->widget()) {
-        m_fileEditor->widget()->show();
-    }
-}
-
-void GrfCommView::startProgrammingTimer(int milliseconds) {
-    m_timer101->start(milliseconds);
-}
-
-void GrfCommView::endProgrammingMode() {
-    m_timer101->stop();
-    m_lockPending = true;
-    if (m_fileEditor) {
-        m_fileEditor->endProgrammingMode();
-    }
-    m_lockPending = false;
 }
 
 } // namespace gui::network

@@ -3,6 +3,7 @@
 #include "gui/network/GrfCommView.h"
 
 #include "core/network/ScannerReason.h"
+#include "gui/network/FileEditorHost.h"
 #include "gui/network/GrfCommDoc.h"
 
 #include <QMdiArea>
@@ -80,9 +81,7 @@ void GrfCommView::runTick() {
         }
     }
 
-    if (m_fileEditor && m_fileEditor->painted()) {
-        m_fileEditor->refreshStatus();
-    }
+    m_fileEditor->refreshStatus();
     if (const auto notice = m_tick.end(m_document.network().log().running())) {
         showNotice(*notice);
         if (!alive) {

@@ -1,6 +1,7 @@
 #include "gui/network/ScannerMenus.h"
 
 #include "core/network/ScannerReason.h"
+#include "gui/network/FileEditorHost.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommView.h"
 #include "gui/network/NetworkEditCommands.h"
@@ -76,7 +77,7 @@ void ScannerMenus::openBelow(QMenu& menu, FlameIcon& icon, int below) {
 QMenu* ScannerMenus::openScannerMenu(FlameIcon& icon) {
     QMenu* menu = popup(icon, "menu144");
     menu->setTitle("Scanner");
-    m_setupProgram->setEnabled(!m_view.fileEditorShown());
+    m_setupProgram->setEnabled(!m_view.fileEditorHost().shown());
     menu->addAction(m_setupProgram);
     QMenu* files = menu->addMenu("View Scanner File");
     files->setObjectName("menuViewScannerFile");
