@@ -1,14 +1,13 @@
 #include "gui/network/GrfCommView.h"
 
 #include "core/network/NetworkEditing.h"
-#include "core/network/StripChartLine.h"
-#include "gui/analysis/ConfigStripChartDia.h"
 #include "gui/network/FileEditorHost.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/NetworkEditCommands.h"
+#include "gui/network/NetworkStripChart.h"
 #include "gui/network/ScannerMenus.h"
 #include "gui/services/Intervals.h"
-#include "gui/services/Prompts.h"
+#include "gui/widgets/ColourRef.h"
 
 #include <QAction>
 #include <QMenu>
@@ -35,10 +34,8 @@ GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget
         return timer;
     };
     m_timer103 = makeTimer("timer103", false);
-    m_timer104 = makeTimer("timer104", false);
     m_timer301 = makeTimer("timer301", true);
     connect(m_timer103, &QTimer::timeout, this, &GrfCommView::onTick);
-    connect(m_timer104, &QTimer::timeout, this, &GrfCommView::drawStripChartLines);
     // Creating the icons reports their positions, which marks the document
     // modified; a network just opened has not been changed.
     connect(m_timer301, &QTimer::timeout, this, [this] { m_document.setModified(false); });
@@ -46,6 +43,10 @@ GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget
     m_menus = new ScannerMenus(*this);
     m_editing = new NetworkEditCommands(*this);
     m_fileEditor = new FileEditorHost(*this);
+    m_stripChart = new NetworkStripChart(*this);
+    // The operator's choice of span is a change to keep: the settling of the
+    // opened network must not take it for the icons' placing.
+    connect(m_stripChart, &NetworkStripChart::spanChosen, m_timer301, &QTimer::stop);
     buildMenus();
     connect(&document, &GrfCommDoc::recordChanged, this, qOverload<>(&QWidget::update));
 }
@@ -116,11 +117,8 @@ FlameIcon* GrfCommView::createIcon(int address, std::optional<QPoint> at) {
     icon->move(at.value_or(QPoint(record.iconX(address), record.iconY(address))));
     connectIcon(*icon);
     m_icons.push_back(icon);
-    if (setup.style == core::network::ICON_STRIP && !m_chartCreated) {
-        // The chart may ask how to configure itself: not in the middle of a
-        // drawing.
-        m_chartCreated = true;
-        QMetaObject::invokeMethod(this, &GrfCommView::createStripChart, Qt::QueuedConnection);
+    if (setup.style == core::network::ICON_STRIP) {
+        m_stripChart->stripIconMade();
     }
     return icon;
 }
@@ -184,14 +182,12 @@ QColor GrfCommView::backgroundColour() const {
 
 void GrfCommView::setBackgroundColour(uint32_t colourRef) {
     m_background = colourRef;
-    if (m_stripChart) {
-        m_stripChart->setBackgroundColour(widgets::colourFromRef(colourRef));
-    }
+    m_stripChart->setBackgroundColour(widgets::colourFromRef(colourRef));
     update();
 }
 
 widgets::StripChart* GrfCommView::stripChart() const {
-    return m_stripChart.data();
+    return m_stripChart->chart();
 }
 
 void GrfCommView::paintEvent(QPaintEvent*) {
@@ -200,11 +196,7 @@ void GrfCommView::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.fillRect(rect(), backgroundColour());
-    if (m_chartRedraw && m_stripChart) {
-        const NetworkRecord& record = m_document.record();
-        m_stripChart->setSpan(record.chartSpan(), networkText(record.chartUnitName()));
-        m_chartRedraw = false;
-    }
+    m_stripChart->windowDrawn();
     if (m_document.demo()) {
         m_document.setDemo(false);
         QMetaObject::invokeMethod(m_editing, &NetworkEditCommands::addDemoScanner, Qt::QueuedConnection);
@@ -233,59 +225,9 @@ void GrfCommView::firstDrawing() {
     m_timer103->start(services::intervals().networkTick);
 }
 
-void GrfCommView::createStripChart() {
-    NetworkRecord& record = m_document.record();
-    record.setChartPresent(true);
-    if (record.chartSpan() == 0) {
-        analysis::ConfigStripChartDia dialog(this);
-        if (services::Prompts::current().exec(dialog) == QDialog::Accepted) {
-            record.setChartSpan(dialog.span());
-            record.setChartUnit(dialog.unitSeconds());
-            record.setChartUnitName(dialog.unitName().toStdString());
-            m_chartRedraw = true;
-            // The operator's choice is a change to keep: the settling of the
-            // opened network must not take it for the icons' placing.
-            m_timer301->stop();
-            m_document.recordEdited();
-        }
-    }
-    m_stripChart = new widgets::StripChart(record.chartSpan(), networkText(record.chartUnitName()),
-                                           backgroundColour(), this);
-    m_stripChart->setGeometry(rect());
-    m_stripChart->lower();
-    m_stripChart->show();
-    drawStripChartLines();
-    m_timer104->start(services::intervals().stripChartLines);
-}
-
-void GrfCommView::drawStripChartLines() {
-    if (!m_stripChart) {
-        return;
-    }
-    const NetworkRecord& record = m_document.record();
-    const core::network::StripChartSpan span{record.chartSpan(), record.chartUnit(),
-                                             m_stripChart->axes().yMin};
-    const auto now = core::network::IconClock::now();
-    // The first ten shown strip icons, in the order of the icons, have a line each.
-    int series = 0;
-    for (const FlameIcon* icon : m_icons) {
-        if (series == core::analysis::PLOT_SERIES_COUNT) {
-            break;
-        }
-        if (icon->poll().style() == core::network::ICON_STRIP && icon->iconEnabled()) {
-            m_stripChart->drawLine(series++,
-                                   core::network::stripChartLine(icon->poll().view().strip(), now, span),
-                                   record.iconColour(icon->address()));
-        }
-    }
-    m_stripChart->eraseLinesFrom(series);
-}
-
 void GrfCommView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_stripChart) {
-        m_stripChart->setGeometry(rect());
-    }
+    m_stripChart->windowResized();
 }
 
 // ---- Messages from icons

@@ -3,12 +3,12 @@
 // network's scanners as live icons on its background colour. It builds the
 // icons from the record at its first drawing, keeps the record in step when an
 // icon moves, runs the 250 ms tick that polls the icons, writes their changes
-// to the network log and reports scanners that do not answer, offers each
-// scanner's context menus, and shows the strip chart when the network has a
-// strip icon. The editing commands (add, delete, enable, arrange, colours) are
-// NetworkEditCommands; the File Editor of one scanner at a time and its
-// programming mode are FileEditorHost's; the decisions of the tick are
-// core::network::NetworkTick.
+// to the network log, reports scanners that do not answer, and offers each
+// scanner's context menus. The editing commands (add, delete, enable,
+// arrange, colours) are NetworkEditCommands; the File Editor of one scanner at
+// a time and its programming mode are FileEditorHost's; the strip chart of a
+// network with strip icons is NetworkStripChart's; the decisions of the tick
+// are core::network::NetworkTick.
 //
 // Its menus ("Add/Remove &Scanners", "&Scanner Status", "&Display Options")
 // are QMenus that are direct children of this window, which the main window
@@ -17,7 +17,6 @@
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfInitDialog.h"
 #include "gui/network/NetworkServices.h"
-#include "gui/widgets/StripChart.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -30,11 +29,16 @@
 
 class QTimer;
 
+namespace gui::widgets {
+class StripChart;
+}
+
 namespace gui::network {
 
 class FileEditorHost;
 class GrfCommDoc;
 class NetworkEditCommands;
+class NetworkStripChart;
 class ScannerMenus;
 
 class GrfCommView : public QWidget {
@@ -113,8 +117,6 @@ protected:
 private:
     void buildMenus();
     void firstDrawing();
-    void createStripChart();
-    void drawStripChartLines();
     void connectIcon(FlameIcon& icon);
     void iconMoved(int address);
     void openScannerMenu(int address);
@@ -137,17 +139,14 @@ private:
     int m_selectedAddress = -1;
     QPointer<FlameIcon> m_selectedIcon;
     QStringList m_serialList;
-    QPointer<widgets::StripChart> m_stripChart;
-    bool m_chartCreated = false;
-    bool m_chartRedraw = false;
     uint32_t m_background = 0;
 
     QTimer* m_timer103;
-    QTimer* m_timer104;
     QTimer* m_timer301;
     ScannerMenus* m_menus;
     NetworkEditCommands* m_editing;
     FileEditorHost* m_fileEditor;
+    NetworkStripChart* m_stripChart;
 };
 
 } // namespace gui::network
