@@ -33,12 +33,12 @@ GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget
         timer->setSingleShot(singleShot);
         return timer;
     };
-    m_timer103 = makeTimer("timer103", false);
-    m_timer301 = makeTimer("timer301", true);
-    connect(m_timer103, &QTimer::timeout, this, &GrfCommView::onTick);
+    m_tickTimer = makeTimer("networkTick", false);
+    m_settleTimer = makeTimer("networkSettle", true);
+    connect(m_tickTimer, &QTimer::timeout, this, &GrfCommView::onTick);
     // Creating the icons reports their positions, which marks the document
     // modified; a network just opened has not been changed.
-    connect(m_timer301, &QTimer::timeout, this, [this] { m_document.setModified(false); });
+    connect(m_settleTimer, &QTimer::timeout, this, [this] { m_document.setModified(false); });
 
     m_menus = new ScannerMenus(*this);
     m_editing = new NetworkEditCommands(*this);
@@ -46,13 +46,13 @@ GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget
     m_stripChart = new NetworkStripChart(*this);
     // The operator's choice of span is a change to keep: the settling of the
     // opened network must not take it for the icons' placing.
-    connect(m_stripChart, &NetworkStripChart::spanChosen, m_timer301, &QTimer::stop);
+    connect(m_stripChart, &NetworkStripChart::spanChosen, m_settleTimer, &QTimer::stop);
     buildMenus();
     connect(&document, &GrfCommDoc::recordChanged, this, qOverload<>(&QWidget::update));
 }
 
 GrfCommView::~GrfCommView() {
-    m_timer103->stop();
+    m_tickTimer->stop();
     // The editor goes before the icon it reads from; each icon withdraws its
     // message from the link before it goes.
     m_fileEditor->close();
@@ -221,8 +221,8 @@ void GrfCommView::firstDrawing() {
         m_icons[i]->setPictureFrame(static_cast<int>(i % 4) + 1);
     }
     showIcons();
-    m_timer301->start(services::intervals().networkSettle);
-    m_timer103->start(services::intervals().networkTick);
+    m_settleTimer->start(services::intervals().networkSettle);
+    m_tickTimer->start(services::intervals().networkTick);
 }
 
 void GrfCommView::resizeEvent(QResizeEvent* event) {

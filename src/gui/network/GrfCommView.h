@@ -141,8 +141,9 @@ private:
     QStringList m_serialList;
     uint32_t m_background = 0;
 
-    QTimer* m_timer103;
-    QTimer* m_timer301;
+    // The tick; and the mark of a network just opened as unchanged.
+    QTimer* m_tickTimer;
+    QTimer* m_settleTimer;
     ScannerMenus* m_menus;
     NetworkEditCommands* m_editing;
     FileEditorHost* m_fileEditor;

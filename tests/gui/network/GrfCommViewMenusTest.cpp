@@ -183,7 +183,7 @@ void GrfCommViewMenusTest::scannerMenuOpensBelowTheIconWithItsCommands() {
 
     // Refresh Connection asks the scanner who it is again. The tick is held
     // so that its own periodic refresh keeps out of the way.
-    m_view->findChild<QTimer*>("timer103")->stop();
+    m_view->findChild<QTimer*>("networkTick")->stop();
     const core::network::IconPoll& other = m_view->icons()[0]->poll();
     QVERIFY(guitest::waitFor([&] {
         for (FlameIcon* each : m_view->icons()) {
@@ -293,7 +293,8 @@ void GrfCommViewMenusTest::setupProgramBookkeepingWithoutAFileEditor() {
     record.learn(4).setThreshold(20);
     record.learn(1).setUnsavedLearning(true);
     QCOMPARE(record.signalBottom(4), -54);
-    QVERIFY(guitest::waitFor([this] { return !m_view->findChild<QTimer*>("timer301")->isActive(); }, 3000));
+    QVERIFY(
+        guitest::waitFor([this] { return !m_view->findChild<QTimer*>("networkSettle")->isActive(); }, 3000));
     QVERIFY(!m_document->isModified());
 
     m_view->select(*m_view->icons()[1]);
