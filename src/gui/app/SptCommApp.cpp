@@ -5,6 +5,7 @@
 #include "gui/app/DocumentManager.h"
 #include "gui/app/DontShowAgainDia.h"
 #include "gui/app/FirstRunSetup.h"
+#include "gui/app/LinkService.h"
 #include "gui/app/ManualPortDia.h"
 #include "gui/app/SetPasswordCommand.h"
 #include "gui/app/SptMainFrame.h"
@@ -26,7 +27,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -47,22 +47,13 @@ void waitServingEvents(int milliseconds) {
     loop.exec();
 }
 
-// The number the operator knows a port by: the trailing digits of its name
-// ("/dev/ttyUSB0" is 0, "COM7" is 7), 0 when there are none.
-int16_t portNumberOf(const QString& portName) {
-    static const QRegularExpression trailingDigits("(\\d{1,4})$");
-    const QRegularExpressionMatch match = trailingDigits.match(portName);
-    return match.hasMatch() ? static_cast<int16_t>(match.captured(1).toInt()) : 0;
-}
-
 } // namespace
 
 struct SptCommApp::Private {
     StartOptions options;
     std::unique_ptr<DocumentManager> documents = std::make_unique<DocumentManager>();
     std::unique_ptr<SptMainFrame> frame;
-    std::unique_ptr<core::link::CommPort> port;
-    QString portName;
+    std::unique_ptr<LinkService> link;
     services::PasswordVerifier password;
     bool logEnabled = false;
     bool autoOpen = true;
@@ -79,6 +70,7 @@ struct SptCommApp::Private {
 
 SptCommApp::SptCommApp(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
     theApp = this;
+    d->link = std::make_unique<LinkService>([this] { runAdapterSearch(); });
     d->documents->setOpenedHook([this](services::Document& document) { documentOpened(document); });
 }
 
@@ -88,7 +80,7 @@ SptCommApp::~SptCommApp() {
     delete d->splash.data();
     d->frame.reset();
     d->documents.reset();
-    closePort();
+    d->link.reset();
     d->demo.reset();
     if (theApp == this) {
         theApp = nullptr;
@@ -140,7 +132,7 @@ bool SptCommApp::start(const StartOptions& options) {
         const QString baud = services::AppSettings::text(services::setting::BAUD);
         if (!port.isEmpty() && port != services::DISABLED && !baud.isEmpty()) {
             d->password = services::PasswordDia::operatorPassword();
-            startLink(port);
+            d->link->startLink(port);
         } else if (!runFirstRunSetup()) {
             return false;
         }
@@ -206,44 +198,39 @@ void SptCommApp::readSettings() {
         services::AppSettings::integer(services::setting::DONT_SHOW_GETTING_STARTED) == 1;
 }
 
-namespace {
-
-AdapterSearch::Link adapterLink(SptCommApp& app) {
+AdapterSearch::Link SptCommApp::adapterLink() {
     AdapterSearch::Link link;
-    link.openPort = [&app](const QString& devicePath) {
+    link.openPort = [this](const QString& devicePath) {
         AdapterSearch::PortOpening opening;
-        opening.result = app.openPort(devicePath);
-        opening.error = app.port() ? app.port()->openError() : 0;
+        opening.result = d->link->openPort(devicePath);
+        opening.error = port() ? port()->openError() : 0;
         return opening;
     };
-    link.findConnectedScanners = [&app] { return app.findConnectedScanners(true, false); };
-    link.closeMainWindow = [&app] {
-        if (app.mainFrame()) {
-            app.mainFrame()->close();
+    link.findConnectedScanners = [this] { return findConnectedScanners(true, false); };
+    link.closeMainWindow = [this] {
+        if (mainFrame()) {
+            mainFrame()->close();
         }
     };
     return link;
 }
 
-} // namespace
-
 bool SptCommApp::runFirstRunSetup() {
-    FirstRunSetup setup(adapterLink(*this),
+    FirstRunSetup setup(adapterLink(),
                         [this](const services::PasswordVerifier& verifier) { setPassword(verifier); });
     if (!setup.run()) {
         return false;
     }
-    d->portName = setup.portName();
-    if (!d->portName.isEmpty() &&
-        (!d->port || QString::fromStdString(d->port->settings().portName) != d->portName)) {
-        openPort(d->portName);
+    const QString found = setup.portName();
+    if (!found.isEmpty() && (!port() || QString::fromStdString(port()->settings().portName) != found)) {
+        d->link->openPort(found);
     }
     return true;
 }
 
 void SptCommApp::runAdapterSearch() {
     // Each port the search tries becomes the current one through openPort.
-    AdapterSearch(adapterLink(*this)).run();
+    AdapterSearch(adapterLink()).run();
 }
 
 bool SptCommApp::startSimulatedLine() {
@@ -260,7 +247,7 @@ bool SptCommApp::startSimulatedLine() {
     d->password = stored.isEmpty()
                       ? services::PasswordDia::builtInCode(services::setting::FIRST_RUN_PASSWORD).toVerifier()
                       : services::PasswordDia::Expected::fromStored(stored).toVerifier();
-    startLink(d->demo->linkPath());
+    d->link->startLink(d->demo->linkPath());
     return true;
 }
 
@@ -327,74 +314,27 @@ DocumentManager& SptCommApp::documents() const {
 }
 
 core::link::CommPort* SptCommApp::port() const {
-    return d->port.get();
-}
-
-core::link::CommOpenResult SptCommApp::openPort(const QString& portName) {
-    closePort();
-    core::link::CommSettings settings;
-    settings.baudRate = 19200;
-    settings.portNumber = portNumberOf(portName);
-    settings.portName = portName.toStdString();
-    settings.readIntervalTimeout = 50;
-    d->portName = portName;
-    d->port = std::make_unique<core::link::CommPort>(settings);
-    return d->port->openResult();
+    return d->link->port();
 }
 
 void SptCommApp::closePort() {
-    if (d->port) {
-        // A worker that does not stop in time frees what it uses itself once
-        // it ends; the port object can go either way.
-        d->port->Close();
-        d->port.reset();
-    }
+    d->link->closePort();
 }
 
 QString SptCommApp::portName() const {
-    return d->portName;
-}
-
-void SptCommApp::startLink(const QString& portName) {
-    switch (openPort(portName)) {
-    case core::link::CommOpenResult::NotOpened:
-        if (services::ask(
-                "USB Adapter Not Found",
-                "Talvo Software could not connect to the USB Adapter. Would you like Talvo Software to "
-                "attempt to "
-                "automatically find your USB Adapter now?",
-                services::NoticeButtons::YesNo,
-                services::NoticeIcon::Information) == services::NoticeAnswer::Yes) {
-            runAdapterSearch();
-        }
-        break;
-    case core::link::CommOpenResult::OpenedWithoutWorker:
-        services::tell(
-            "Port Error",
-            "Communications Thread Error!\n\nErrorType:ThreadHandle = NULL \n\nClose this application and "
-            "seek "
-            "technical assistance",
-            services::NoticeIcon::Warning);
-        break;
-    case core::link::CommOpenResult::Running:
-        break;
-    }
+    return d->link->portName();
 }
 
 void SptCommApp::postRegister(core::link::CommMessage& message, bool priority) {
-    QMetaObject::invokeMethod(
-        this, [this, &message, priority] { registerNow(message, priority); }, Qt::QueuedConnection);
+    d->link->postRegister(message, priority);
 }
 
 void SptCommApp::postRegister(core::link::CommMessage& message, bool priority, QObject* owner) {
-    QMetaObject::invokeMethod(
-        owner, [this, &message, priority] { registerNow(message, priority); }, Qt::QueuedConnection);
+    d->link->postRegister(message, priority, owner);
 }
 
 void SptCommApp::registerNow(core::link::CommMessage& message, bool priority) {
-    if (d->port) {
-        d->port->Register(message, priority);
-    }
+    d->link->registerNow(message, priority);
 }
 
 const services::PasswordVerifier& SptCommApp::password() const {
@@ -434,19 +374,6 @@ QPrinter& SptCommApp::printer() {
     return *d->printer;
 }
 
-QString SptCommApp::communicationStatisticsText() const {
-    long messages = 0;
-    long errors = 0;
-    int scanners = 0;
-    if (d->port) {
-        messages = static_cast<long>(d->port->state().totalMessages.load());
-        errors = static_cast<long>(d->port->state().totalErrors.load());
-        scanners = d->port->queue().count();
-    }
-    return QString::asprintf("Total Messages = %ld \nTotal Errors = %ld \nTotal Scanners on network = %d ",
-                             messages, errors, scanners);
-}
-
 void SptCommApp::fileNew() {
     if (!newNetwork("temp.grf") || d->dontShowNewFile) {
         return;
@@ -479,7 +406,8 @@ void SptCommApp::findUsbAdapter() {
 
 void SptCommApp::manuallySetPort() {
     ManualPortDia::run(
-        d->portName, [this] { closePort(); }, [this](const QString& devicePath) { startLink(devicePath); });
+        d->link->portName(), [this] { closePort(); },
+        [this](const QString& devicePath) { d->link->startLink(devicePath); });
 }
 
 void SptCommApp::setPasswordCommand() {
@@ -499,11 +427,11 @@ void SptCommApp::setAutoOpenPrevious(bool on) {
 }
 
 void SptCommApp::communicationStatistics() {
-    services::tell("Communication Statistics", communicationStatisticsText());
+    services::tell("Communication Statistics", d->link->statisticsText());
 }
 
 int SptCommApp::findConnectedScanners(bool unattended, bool shortMode) {
-    if (!d->port) {
+    if (!port()) {
         d->scanResults = {};
         return 0;
     }
@@ -513,7 +441,7 @@ int SptCommApp::findConnectedScanners(bool unattended, bool shortMode) {
             networks.push_back(&network->record());
         }
     }
-    return network::runFindConnectedScanners(*d->port, networks, unattended, shortMode, d->scanResults,
+    return network::runFindConnectedScanners(*port(), networks, unattended, shortMode, d->scanResults,
                                              d->frame.get());
 }
 
@@ -522,8 +450,8 @@ void SptCommApp::findConnectedScannersCommand() {
 }
 
 void SptCommApp::setScannerAddress() {
-    if (d->port) {
-        network::runSetScannerAddress(*d->port, d->frame.get());
+    if (port()) {
+        network::runSetScannerAddress(*port(), d->frame.get());
     }
 }
 

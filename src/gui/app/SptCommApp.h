@@ -10,6 +10,7 @@
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
 #include "core/network/ScanResults.h"
+#include "gui/app/AdapterSearch.h"
 #include "gui/app/StartOptions.h"
 #include "gui/network/NetworkServices.h"
 #include "gui/services/PasswordVerifier.h"
@@ -49,23 +50,11 @@ public:
     SptMainFrame* mainFrame() const;
     DocumentManager& documents() const;
 
-    // The link. openPort closes the current port and opens `portName` (a device
-    // path) with the program's fixed line settings; no notice is shown.
+    // The link (LinkService).
     core::link::CommPort* port() const;
-    core::link::CommOpenResult openPort(const QString& portName);
     void closePort();
     QString portName() const;
-    // Opens `portName` as the current port and tells the operator when that
-    // fails (with the offer to search for the adapter).
-    void startLink(const QString& portName);
-
-    // Registration as the windows ask for it: queued on the GUI thread, as a
-    // posted thread message would be; or at once for the application's own
-    // message.
     void postRegister(core::link::CommMessage& message, bool priority);
-    // The same, dropped when `owner` is destroyed before it runs, so that an
-    // owner that frees its message as it goes never leaves a registration of
-    // freed memory behind.
     void postRegister(core::link::CommMessage& message, bool priority, QObject* owner);
     void registerNow(core::link::CommMessage& message, bool priority);
 
@@ -86,9 +75,6 @@ public:
 
     // The printer the framework's print setup chooses, for views that print.
     QPrinter& printer();
-
-    // "Total Messages = %ld \nTotal Errors = %ld \nTotal Scanners on network = %d "
-    QString communicationStatisticsText() const;
 
 public slots:
     // The application's commands, as the main window's menus run them.
@@ -129,6 +115,7 @@ private:
     void documentOpened(services::Document& document);
     services::Document* newNetwork(const QString& title);
     void runAdapterSearch();
+    AdapterSearch::Link adapterLink();
 };
 
 } // namespace gui::app
