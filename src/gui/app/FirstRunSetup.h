@@ -3,7 +3,7 @@
 // password. Runs at start-up while no port or line speed is configured (or
 // the port is "DISABLED"); when it does not complete the program ends.
 //
-//     FirstRunSetup setup(adapterLink, [&](const PasswordVerifier& v) { app.setPassword(v); });
+//     FirstRunSetup setup(adapterLink, [&](const PasswordVerifier& v) { password = v; });
 //     if (!setup.run()) { /* start-up fails */ }
 #include "gui/app/AdapterSearch.h"
 #include "gui/services/PasswordVerifier.h"

@@ -1,19 +1,16 @@
 #include "gui/app/SptCommApp.h"
 
-#include "gui/app/AdapterSearch.h"
+#include "gui/app/AppCommands.h"
 #include "gui/app/DemoNetwork.h"
 #include "gui/app/DocumentManager.h"
 #include "gui/app/DontShowAgainDia.h"
 #include "gui/app/FirstRunSetup.h"
 #include "gui/app/LinkService.h"
-#include "gui/app/ManualPortDia.h"
-#include "gui/app/SetPasswordCommand.h"
 #include "gui/app/SptMainFrame.h"
+#include "gui/app/StartSettings.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/LogCommDoc.h"
-#include "gui/network/SetCommAddress.h"
-#include "gui/network/WhosDia.h"
 #include "gui/services/AppSettings.h"
 #include "gui/services/Intervals.h"
 #include "gui/services/Notices.h"
@@ -26,7 +23,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QPrinter>
 #include <QScreen>
 #include <QTimer>
 
@@ -55,13 +51,9 @@ struct SptCommApp::Private {
     std::unique_ptr<SptMainFrame> frame;
     std::unique_ptr<LinkService> link;
     services::PasswordVerifier password;
-    bool logEnabled = false;
-    bool autoOpen = true;
-    bool dontShowNewFile = false;
-    bool dontShowGettingStarted = false;
+    StartSettings settings;
+    std::unique_ptr<AppCommands> commands;
     bool startupComplete = false;
-    core::network::ScanResults scanResults;
-    std::unique_ptr<QPrinter> printer;
     std::unique_ptr<DemoNetwork> demo;
     // Deletes itself when it closes; the application only removes one that
     // is still up when it ends first.
@@ -70,7 +62,9 @@ struct SptCommApp::Private {
 
 SptCommApp::SptCommApp(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
     theApp = this;
-    d->link = std::make_unique<LinkService>([this] { runAdapterSearch(); });
+    d->link = std::make_unique<LinkService>([this] { d->commands->findUsbAdapter(); });
+    d->commands = std::make_unique<AppCommands>(AppCommands::Parts{
+        *d->documents, *d->link, d->settings, d->password, [this]() -> QWidget* { return mainFrame(); }});
     d->documents->setOpenedHook([this](services::Document& document) { documentOpened(document); });
 }
 
@@ -80,6 +74,7 @@ SptCommApp::~SptCommApp() {
     delete d->splash.data();
     d->frame.reset();
     d->documents.reset();
+    d->commands.reset();
     d->link.reset();
     d->demo.reset();
     if (theApp == this) {
@@ -116,11 +111,11 @@ bool SptCommApp::start(const StartOptions& options) {
 
     registerDocumentTemplates();
 
-    d->frame = std::make_unique<SptMainFrame>(*this, *d->documents);
+    d->frame = std::make_unique<SptMainFrame>(*d->commands, *d->documents, simulated());
     d->frame->showMaximized();
     emit mainWindowShown();
 
-    readSettings();
+    d->settings.read(simulated());
     d->frame->updateSetupChecks();
 
     if (simulated()) {
@@ -140,7 +135,7 @@ bool SptCommApp::start(const StartOptions& options) {
 
     if (!options.file.isEmpty()) {
         d->documents->openDocument(options.file);
-    } else if (!simulated() && !d->dontShowGettingStarted) {
+    } else if (!simulated() && !d->settings.dontShowGettingStarted()) {
         showGettingStarted();
     }
     if (simulated()) {
@@ -149,7 +144,7 @@ bool SptCommApp::start(const StartOptions& options) {
 
     d->startupComplete = true;
 
-    if (d->autoOpen && !simulated()) {
+    if (d->settings.autoOpen() && !simulated()) {
         autoOpenLastNetwork();
     }
     // The operator may have chosen to leave during start-up (the adapter
@@ -175,49 +170,14 @@ network::NetworkServices SptCommApp::networkServices() {
         }
     };
     services.password = password();
-    services.findScanners = [this] { return findConnectedScanners(true, true); };
-    services.scanResults = [this]() -> core::network::ScanResults& { return scanResults(); };
+    services.findScanners = [this] { return d->commands->findConnectedScanners(true, true); };
+    services.scanResults = [this]() -> core::network::ScanResults& { return d->commands->scanResults(); };
     return services;
 }
 
-void SptCommApp::readSettings() {
-    // A simulated run leaves the operator's settings exactly as they are.
-    const bool write = !simulated();
-    const QString log = services::AppSettings::text(services::setting::LOG_FILE);
-    if (log.isEmpty() && write) {
-        services::AppSettings::setText(services::setting::LOG_FILE, services::DISABLED);
-    }
-    d->logEnabled = log == services::ENABLED;
-    const QString autoOpen = services::AppSettings::text(services::setting::AUTO_OPEN);
-    if (autoOpen.isEmpty() && write) {
-        services::AppSettings::setText(services::setting::AUTO_OPEN, services::ENABLED);
-    }
-    d->autoOpen = autoOpen.isEmpty() || autoOpen == services::ENABLED;
-    d->dontShowNewFile = services::AppSettings::integer(services::setting::DONT_SHOW_NEW_FILE) == 1;
-    d->dontShowGettingStarted =
-        services::AppSettings::integer(services::setting::DONT_SHOW_GETTING_STARTED) == 1;
-}
-
-AdapterSearch::Link SptCommApp::adapterLink() {
-    AdapterSearch::Link link;
-    link.openPort = [this](const QString& devicePath) {
-        AdapterSearch::PortOpening opening;
-        opening.result = d->link->openPort(devicePath);
-        opening.error = port() ? port()->openError() : 0;
-        return opening;
-    };
-    link.findConnectedScanners = [this] { return findConnectedScanners(true, false); };
-    link.closeMainWindow = [this] {
-        if (mainFrame()) {
-            mainFrame()->close();
-        }
-    };
-    return link;
-}
-
 bool SptCommApp::runFirstRunSetup() {
-    FirstRunSetup setup(adapterLink(),
-                        [this](const services::PasswordVerifier& verifier) { setPassword(verifier); });
+    FirstRunSetup setup(d->commands->adapterLink(),
+                        [this](const services::PasswordVerifier& verifier) { d->password = verifier; });
     if (!setup.run()) {
         return false;
     }
@@ -226,11 +186,6 @@ bool SptCommApp::runFirstRunSetup() {
         d->link->openPort(found);
     }
     return true;
-}
-
-void SptCommApp::runAdapterSearch() {
-    // Each port the search tries becomes the current one through openPort.
-    AdapterSearch(adapterLink()).run();
 }
 
 bool SptCommApp::startSimulatedLine() {
@@ -252,7 +207,7 @@ bool SptCommApp::startSimulatedLine() {
 }
 
 void SptCommApp::openSimulatedNetwork() {
-    auto* network = qobject_cast<network::GrfCommDoc*>(newNetwork("Simulated.grf"));
+    auto* network = qobject_cast<network::GrfCommDoc*>(d->commands->newNetwork("Simulated.grf"));
     if (!network) {
         return;
     }
@@ -269,8 +224,7 @@ void SptCommApp::showGettingStarted() {
     const std::unique_ptr<DontShowAgainDia> dialog(DontShowAgainDia::gettingStarted(d->frame.get()));
     services::Prompts::current().exec(*dialog);
     if (dialog->dontShowAgain()) {
-        services::AppSettings::setInteger(services::setting::DONT_SHOW_GETTING_STARTED, 1);
-        d->dontShowGettingStarted = true;
+        d->settings.setDontShowGettingStarted();
     }
 }
 
@@ -289,20 +243,11 @@ void SptCommApp::autoOpenLastNetwork() {
 void SptCommApp::documentOpened(services::Document& document) {
     // Of the three types only a network keeps a log.
     if (auto* network = qobject_cast<network::GrfCommDoc*>(&document)) {
-        network->setLogEnabled(d->logEnabled);
-        if (d->logEnabled) {
+        network->setLogEnabled(d->settings.logEnabled());
+        if (d->settings.logEnabled()) {
             network->startLog();
         }
     }
-}
-
-services::Document* SptCommApp::newNetwork(const QString& title) {
-    const services::DocumentTemplate* type = d->documents->templateFor(NETWORK_EXTENSION);
-    services::Document* document = type ? d->documents->newDocument(*type, title) : nullptr;
-    if (auto* network = qobject_cast<network::GrfCommDoc*>(document)) {
-        network->setLogEnabled(d->logEnabled);
-    }
-    return document;
 }
 
 SptMainFrame* SptCommApp::mainFrame() const {
@@ -311,6 +256,10 @@ SptMainFrame* SptCommApp::mainFrame() const {
 
 DocumentManager& SptCommApp::documents() const {
     return *d->documents;
+}
+
+AppCommands& SptCommApp::commands() const {
+    return *d->commands;
 }
 
 core::link::CommPort* SptCommApp::port() const {
@@ -341,20 +290,16 @@ const services::PasswordVerifier& SptCommApp::password() const {
     return d->password;
 }
 
-void SptCommApp::setPassword(const services::PasswordVerifier& verifier) {
-    d->password = verifier;
-}
-
 bool SptCommApp::startupComplete() const {
     return d->startupComplete;
 }
 
 bool SptCommApp::logEnabledAtStart() const {
-    return d->logEnabled;
+    return d->settings.logEnabled();
 }
 
 bool SptCommApp::autoOpenPrevious() const {
-    return d->autoOpen;
+    return d->settings.autoOpen();
 }
 
 bool SptCommApp::simulated() const {
@@ -362,103 +307,11 @@ bool SptCommApp::simulated() const {
 }
 
 core::network::ScanResults& SptCommApp::scanResults() {
-    return d->scanResults;
-}
-
-QPrinter& SptCommApp::printer() {
-    // Made when first needed: looking for printers takes time that start-up
-    // should not spend.
-    if (!d->printer) {
-        d->printer = std::make_unique<QPrinter>();
-    }
-    return *d->printer;
-}
-
-void SptCommApp::fileNew() {
-    if (!newNetwork("temp.grf") || d->dontShowNewFile) {
-        return;
-    }
-    const std::unique_ptr<DontShowAgainDia> notice(DontShowAgainDia::newFileNotice(d->frame.get()));
-    services::Prompts::current().exec(*notice);
-    if (notice->dontShowAgain()) {
-        services::AppSettings::setInteger(services::setting::DONT_SHOW_NEW_FILE, 1);
-        d->dontShowNewFile = true;
-    }
-}
-
-void SptCommApp::fileOpen() {
-    d->documents->openWithPrompt();
-}
-
-void SptCommApp::demoScanner() {
-    if (auto* network = qobject_cast<network::GrfCommDoc*>(newNetwork("Demo1.grf"))) {
-        network->setDemo(true);
-    }
-}
-
-void SptCommApp::printSetup() {
-    services::Prompts::current().choosePrinter(printer());
-}
-
-void SptCommApp::findUsbAdapter() {
-    runAdapterSearch();
-}
-
-void SptCommApp::manuallySetPort() {
-    ManualPortDia::run(
-        d->link->portName(), [this] { closePort(); },
-        [this](const QString& devicePath) { d->link->startLink(devicePath); });
-}
-
-void SptCommApp::setPasswordCommand() {
-    if (const std::optional<services::PasswordVerifier> changed = SetPasswordCommand::run(d->password)) {
-        setPassword(*changed);
-    }
-}
-
-void SptCommApp::setLogEnabledAtStart(bool on) {
-    d->logEnabled = on;
-    services::AppSettings::setText(services::setting::LOG_FILE, on ? services::ENABLED : services::DISABLED);
-}
-
-void SptCommApp::setAutoOpenPrevious(bool on) {
-    d->autoOpen = on;
-    services::AppSettings::setText(services::setting::AUTO_OPEN, on ? services::ENABLED : services::DISABLED);
-}
-
-void SptCommApp::communicationStatistics() {
-    services::tell("Communication Statistics", d->link->statisticsText());
+    return d->commands->scanResults();
 }
 
 int SptCommApp::findConnectedScanners(bool unattended, bool shortMode) {
-    if (!port()) {
-        d->scanResults = {};
-        return 0;
-    }
-    std::vector<const core::network::NetworkRecord*> networks;
-    for (const services::Document* document : d->documents->documents()) {
-        if (const auto* network = qobject_cast<const network::GrfCommDoc*>(document)) {
-            networks.push_back(&network->record());
-        }
-    }
-    return network::runFindConnectedScanners(*port(), networks, unattended, shortMode, d->scanResults,
-                                             d->frame.get());
+    return d->commands->findConnectedScanners(unattended, shortMode);
 }
-
-void SptCommApp::findConnectedScannersCommand() {
-    findConnectedScanners(false, false);
-}
-
-void SptCommApp::setScannerAddress() {
-    if (port()) {
-        network::runSetScannerAddress(*port(), d->frame.get());
-    }
-}
-
-void SptCommApp::replayFile() {
-    runReplayFileDialog();
-}
-
-void SptCommApp::runReplayFileDialog() {}
 
 } // namespace gui::app

@@ -10,7 +10,6 @@
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
 #include "core/network/ScanResults.h"
-#include "gui/app/AdapterSearch.h"
 #include "gui/app/StartOptions.h"
 #include "gui/network/NetworkServices.h"
 #include "gui/services/PasswordVerifier.h"
@@ -23,14 +22,13 @@
 #include <cstdint>
 #include <memory>
 
-class QPrinter;
-
 namespace gui::services {
 class Document;
 }
 
 namespace gui::app {
 
+class AppCommands;
 class DemoNetwork;
 class DocumentManager;
 class SptMainFrame;
@@ -49,6 +47,7 @@ public:
     bool start(const StartOptions& options);
     SptMainFrame* mainFrame() const;
     DocumentManager& documents() const;
+    AppCommands& commands() const;
 
     // The link (LinkService).
     core::link::CommPort* port() const;
@@ -60,7 +59,6 @@ public:
 
     // The operator's password, as a verifier (never the text).
     const services::PasswordVerifier& password() const;
-    void setPassword(const services::PasswordVerifier& verifier);
 
     bool startupComplete() const;
     bool logEnabledAtStart() const;
@@ -69,28 +67,8 @@ public:
     bool simulated() const;
     core::network::ScanResults& scanResults();
 
-    // Find Connected Scanners with the application's own message; returns the
-    // number of scanners found.
+    // The commands' scanner search (AppCommands).
     int findConnectedScanners(bool unattended, bool shortMode);
-
-    // The printer the framework's print setup chooses, for views that print.
-    QPrinter& printer();
-
-public slots:
-    // The application's commands, as the main window's menus run them.
-    void fileNew();
-    void fileOpen();
-    void demoScanner();
-    void printSetup();
-    void findUsbAdapter();
-    void manuallySetPort();
-    void setPasswordCommand();
-    void setLogEnabledAtStart(bool on);
-    void setAutoOpenPrevious(bool on);
-    void findConnectedScannersCommand();
-    void setScannerAddress();
-    void communicationStatistics();
-    void replayFile();
 
 signals:
     // The main window is on the screen (start-up step 4).
@@ -100,22 +78,15 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 
-    // The playback dialog of flame frequency recordings.
-    void runReplayFileDialog();
-
     void registerDocumentTemplates();
     // What each network window gets of the application.
     network::NetworkServices networkServices();
-    void readSettings();
     bool runFirstRunSetup();
     bool startSimulatedLine();
     void openSimulatedNetwork();
     void showGettingStarted();
     void autoOpenLastNetwork();
     void documentOpened(services::Document& document);
-    services::Document* newNetwork(const QString& title);
-    void runAdapterSearch();
-    AdapterSearch::Link adapterLink();
 };
 
 } // namespace gui::app
