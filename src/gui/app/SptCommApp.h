@@ -1,12 +1,14 @@
 #pragma once
-// The application object: starts the program in its fixed order, owns the one
-// serial port with its link worker, the operator's password verifier and the
-// start-up settings, registers the windows' messages with the link, and
-// answers the application-wide commands.
+// The application object, the program's composition root: it makes the
+// program's parts and hands each what it needs. LinkService holds the one
+// port, AppCommands answers the application's commands, StartupSequence
+// starts the program, DocumentManager and SptMainFrame hold the documents and
+// the main window; and each network window opened gets its NetworkServices
+// from here.
 //
-// Windows reach it through SptCommApp::instance(). Classes that can do their
-// work without it (dialogs that need a port, a message or a verifier) take
-// those as parameters, so that they can be tested on their own.
+// Tests and tools reach the parts through it (the calls below that pass on to
+// a part keep them short); windows never do, they are handed what they need
+// when they are made.
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
 #include "core/network/ScanResults.h"
@@ -18,8 +20,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
-#include <cstdint>
 #include <memory>
 
 namespace gui::services {
@@ -29,7 +29,6 @@ class Document;
 namespace gui::app {
 
 class AppCommands;
-class DemoNetwork;
 class DocumentManager;
 class SptMainFrame;
 
@@ -37,14 +36,18 @@ class SptCommApp : public QObject {
     Q_OBJECT
 public:
     explicit SptCommApp(QObject* parent = nullptr);
-    // Closes the documents' windows, then the port (Close, then free).
+    // Closes the documents' windows, then the port (Close, then free), then
+    // the simulated line if there is one.
     ~SptCommApp() override;
     static SptCommApp* instance();
 
-    // Runs the start-up; false when the program must end (first-run setup not
-    // completed, main window not created or closed during start-up).
+    // Runs the start-up (StartupSequence::start); false when the program must
+    // end (first-run setup not completed, main window closed during
+    // start-up). Unparsable arguments end it too.
     bool start(const QStringList& arguments);
     bool start(const StartOptions& options);
+    bool startupComplete() const;
+
     SptMainFrame* mainFrame() const;
     DocumentManager& documents() const;
     AppCommands& commands() const;
@@ -59,33 +62,26 @@ public:
 
     // The operator's password, as a verifier (never the text).
     const services::PasswordVerifier& password() const;
-
-    bool startupComplete() const;
+    // The start-up flags (StartSettings).
     bool logEnabledAtStart() const;
     bool autoOpenPrevious() const;
     // True while this run uses the embedded simulated line (--simulate).
     bool simulated() const;
-    core::network::ScanResults& scanResults();
-
     // The commands' scanner search (AppCommands).
+    core::network::ScanResults& scanResults();
     int findConnectedScanners(bool unattended, bool shortMode);
 
 signals:
-    // The main window is on the screen (start-up step 4).
+    // The main window is on the screen.
     void mainWindowShown();
 
 private:
     struct Private;
     std::unique_ptr<Private> d;
 
-    void registerDocumentTemplates();
+    SptMainFrame& showMainWindow();
     // What each network window gets of the application.
     network::NetworkServices networkServices();
-    bool runFirstRunSetup();
-    bool startSimulatedLine();
-    void openSimulatedNetwork();
-    void showGettingStarted();
-    void autoOpenLastNetwork();
     void documentOpened(services::Document& document);
 };
 
