@@ -36,6 +36,7 @@ SptCommApp::SptCommApp(QObject* parent) : QObject(parent), d(std::make_unique<Pr
     d->startup = std::make_unique<StartupSequence>(
         StartupSequence::Parts{*d->documents, *d->link, d->settings, d->password, *d->commands,
                                [this]() -> SptMainFrame& { return showMainWindow(); }});
+    connect(d->startup.get(), &StartupSequence::finished, this, &SptCommApp::startupFinished);
 
     d->documents->addTemplate(network::GrfCommDoc::documentTemplate([this] { return networkServices(); }),
                               ChildWindow::Maximised);

@@ -41,9 +41,13 @@ public:
     ~SptCommApp() override;
     static SptCommApp* instance();
 
-    // Runs the start-up (StartupSequence::start); false when the program must
-    // end (first-run setup not completed, main window closed during
-    // start-up). Unparsable arguments end it too.
+    // Starts the program (StartupSequence::start). False when start-up has
+    // already ended it (first-run setup not completed, main window closed
+    // during start-up; unparsable arguments too). True when the program runs,
+    // or, with a splash window, when start-up goes on in the event loop once
+    // the splash has shown: startupFinished() tells the outcome in every case
+    // but unparsable arguments, before start() returns when there is no
+    // splash window.
     bool start(const QStringList& arguments);
     bool start(const StartOptions& options);
     bool startupComplete() const;
@@ -74,6 +78,8 @@ public:
 signals:
     // The main window is on the screen.
     void mainWindowShown();
+    // Start-up is over: the program runs on, or must end.
+    void startupFinished(bool running);
 
 private:
     struct Private;

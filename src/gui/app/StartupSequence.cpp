@@ -17,7 +17,6 @@
 #include "gui/services/Prompts.h"
 #include "gui/widgets/SplashWindow.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -32,17 +31,14 @@ namespace {
 constexpr int NORMAL_DPI = 96;
 constexpr const char* NETWORK_EXTENSION = ".grf";
 
-// Lets the event loop run for `milliseconds`, so that what is on the screen
-// stays painted while start-up waits.
-void waitServingEvents(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 } // namespace
 
-StartupSequence::StartupSequence(Parts parts, QObject* parent) : QObject(parent), m_parts(std::move(parts)) {}
+StartupSequence::StartupSequence(Parts parts, QObject* parent)
+    : QObject(parent), m_parts(std::move(parts)), m_splashWait(new QTimer(this)) {
+    m_splashWait->setObjectName("splashWait");
+    m_splashWait->setSingleShot(true);
+    connect(m_splashWait, &QTimer::timeout, this, &StartupSequence::afterSplash);
+}
 
 StartupSequence::~StartupSequence() {
     delete m_splash.data();
@@ -51,7 +47,9 @@ StartupSequence::~StartupSequence() {
 bool StartupSequence::start(const StartOptions& options) {
     m_options = options;
     if (options.splash) {
-        waitServingEvents(showSplash());
+        // The program's event loop keeps the splash window painted meanwhile.
+        m_splashWait->start(showSplash());
+        return true;
     }
     return afterSplash();
 }
@@ -69,6 +67,12 @@ int StartupSequence::showSplash() {
 }
 
 bool StartupSequence::afterSplash() {
+    const bool running = runSteps();
+    emit finished(running);
+    return running;
+}
+
+bool StartupSequence::runSteps() {
     SptMainFrame& frame = m_parts.showMainWindow();
     m_parts.settings.read(simulated());
     frame.updateSetupChecks();
