@@ -30,8 +30,6 @@ FileEditorHost::FileEditorHost(GrfCommView& view)
     connect(m_programmingTimer, &QTimer::timeout, this, &FileEditorHost::endProgrammingMode);
 }
 
-FileEditorHost::~FileEditorHost() = default;
-
 void FileEditorHost::setFactory(FileEditorFactory factory) {
     fileEditorFactory() = std::move(factory);
 }

@@ -24,7 +24,6 @@ class FileEditorHost : public QObject {
     Q_OBJECT
 public:
     explicit FileEditorHost(GrfCommView& view);
-    ~FileEditorHost() override;
 
     // The File Editor installs the factory that makes one; until then
     // Setup/Program does only its bookkeeping.

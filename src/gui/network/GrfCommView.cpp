@@ -18,23 +18,16 @@
 
 namespace gui::network {
 
-namespace {
-
 using core::network::NetworkRecord;
-
-} // namespace
 
 GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget* parent)
     : QWidget(parent), m_document(document), m_services(std::move(services)) {
     setObjectName("GrfCommView");
-    auto makeTimer = [this](const char* name, bool singleShot) {
-        auto* timer = new QTimer(this);
-        timer->setObjectName(name);
-        timer->setSingleShot(singleShot);
-        return timer;
-    };
-    m_tickTimer = makeTimer("networkTick", false);
-    m_settleTimer = makeTimer("networkSettle", true);
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setObjectName("networkTick");
+    m_settleTimer = new QTimer(this);
+    m_settleTimer->setObjectName("networkSettle");
+    m_settleTimer->setSingleShot(true);
     connect(m_tickTimer, &QTimer::timeout, this, &GrfCommView::onTick);
     // Creating the icons reports their positions, which marks the document
     // modified; a network just opened has not been changed.
@@ -301,8 +294,6 @@ void GrfCommView::scannerCommand(int commandId) {
         break;
     }
 }
-
-// ---- File Editor
 
 void GrfCommView::setupProgram() {
     if (FlameIcon* icon = selectedIcon()) {
