@@ -3,7 +3,6 @@
 #include "gui/app/SptMainFrame.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 
@@ -96,26 +95,41 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         shownAfter = millisecondsSinceProcessStart();
     });
+    double startedAfter = -1;
+    // What comes after start-up; it runs in the event loop.
+    const auto afterStartup = [&] {
+        if (options->exitWhenShown) {
+            std::printf(
+                "main window shown after %.0f ms\nstart-up complete after %.0f ms\nresident memory %ld kB\n",
+                shownAfter, startedAfter, residentKilobytes());
+            QApplication::exit(0);
+        } else if (!options->screenshot.isEmpty()) {
+            QTimer::singleShot(SCREENSHOT_SETTLE_MS, &app, [&] {
+                const bool saved = app.mainFrame()->grab().save(options->screenshot, "PNG");
+                if (!saved) {
+                    std::fprintf(stderr, "sptcomm: could not save %s\n", qPrintable(options->screenshot));
+                }
+                QApplication::exit(saved ? 0 : 1);
+            });
+        }
+    };
+    // Start-up ends inside start() without a splash window, and in the event
+    // loop after the splash window with one.
+    bool startupEnded = false;
+    QObject::connect(&app, &gui::app::SptCommApp::startupFinished, &app, [&](bool running) {
+        if (running) {
+            startedAfter = millisecondsSinceProcessStart();
+            QTimer::singleShot(0, &app, afterStartup);
+        } else {
+            startupEnded = true;
+            QApplication::exit(1);
+        }
+    });
     if (!app.start(*options)) {
         return 1;
     }
-
-    if (options->exitWhenShown) {
-        const double startedAfter = millisecondsSinceProcessStart();
-        QApplication::processEvents();
-        std::printf(
-            "main window shown after %.0f ms\nstart-up complete after %.0f ms\nresident memory %ld kB\n",
-            shownAfter, startedAfter, residentKilobytes());
-        return 0;
-    }
-    if (!options->screenshot.isEmpty()) {
-        QTimer::singleShot(SCREENSHOT_SETTLE_MS, &app, [&] {
-            const bool saved = app.mainFrame()->grab().save(options->screenshot, "PNG");
-            if (!saved) {
-                std::fprintf(stderr, "sptcomm: could not save %s\n", qPrintable(options->screenshot));
-            }
-            QApplication::exit(saved ? 0 : 1);
-        });
-    }
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // A start-up that closed the main window may have ended the event loop
+    // itself, as the last window closed.
+    return startupEnded ? 1 : code;
 }

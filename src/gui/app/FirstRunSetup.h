@@ -4,7 +4,7 @@
 // (or the port "DISABLED") and no password; when it does not complete the
 // program ends.
 //
-//     FirstRunSetup setup(adapterLink, [&](const PasswordVerifier& v) { app.setPassword(v); });
+//     FirstRunSetup setup(adapterLink, [&](const PasswordVerifier& v) { password = v; });
 //     if (!setup.run()) { /* start-up fails */ }
 #include "gui/app/AdapterSearch.h"
 #include "gui/services/PasswordVerifier.h"

@@ -4,8 +4,8 @@
 // current port; either way the port is written to the settings and the link
 // is started again.
 //
-//     ManualPortDia::run(app.portName(), [&] { app.closePort(); },
-//                        [&](const QString& path) { startLink(path); });
+//     ManualPortDia::run(link.portName(), [&] { link.closePort(); },
+//                        [&](const QString& path) { link.startLink(path); });
 #include "core/link/SerialPorts.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 // Set Password: the current password, then the new one twice. Nothing changes
 // when the operator stops early or a prompt refuses the entry.
 //
-//     if (auto changed = SetPasswordCommand::run(app.password())) app.setPassword(*changed);
+//     if (auto changed = SetPasswordCommand::run(password)) password = *changed;
 #include "gui/services/PasswordVerifier.h"
 
 #include <optional>

@@ -1,12 +1,14 @@
 #pragma once
-// The application object: starts the program in its fixed order, owns the one
-// serial port with its link worker, the operator's password verifier and the
-// start-up settings, registers the windows' messages with the link, and
-// answers the application-wide commands.
+// The application object, the program's composition root: it makes the
+// program's parts and hands each what it needs. LinkService holds the one
+// port, AppCommands answers the application's commands, StartupSequence
+// starts the program, DocumentManager and SptMainFrame hold the documents and
+// the main window; and each network window opened gets its NetworkServices
+// from here.
 //
-// Windows reach it through SptCommApp::instance(). Classes that can do their
-// work without it (dialogs that need a port, a message or a verifier) take
-// those as parameters, so that they can be tested on their own.
+// Tests and tools reach the parts through it (the calls below that pass on to
+// a part keep them short); windows never do, they are handed what they need
+// when they are made.
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
 #include "core/network/ScanResults.h"
@@ -18,11 +20,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
-#include <cstdint>
 #include <memory>
-
-class QPrinter;
 
 namespace gui::services {
 class Document;
@@ -30,106 +28,69 @@ class Document;
 
 namespace gui::app {
 
-class DemoNetwork;
+class AppCommands;
 class DocumentManager;
+class LinkService;
 class SptMainFrame;
 
 class SptCommApp : public QObject {
     Q_OBJECT
 public:
     explicit SptCommApp(QObject* parent = nullptr);
-    // Closes the documents' windows, then the port (Close, then free).
+    // Closes the documents' windows, then the port (Close, then free), then
+    // the simulated line if there is one.
     ~SptCommApp() override;
     static SptCommApp* instance();
 
-    // Runs the start-up; false when the program must end (first-run setup not
-    // completed, main window not created or closed during start-up).
+    // Starts the program (StartupSequence::start). False when start-up has
+    // already ended it (first-run setup not completed, main window closed
+    // during start-up; unparsable arguments too). True when the program runs,
+    // or, with a splash window, when start-up goes on in the event loop once
+    // the splash has shown: startupFinished() tells the outcome in every case
+    // but unparsable arguments, before start() returns when there is no
+    // splash window.
     bool start(const QStringList& arguments);
     bool start(const StartOptions& options);
+    bool startupComplete() const;
+
     SptMainFrame* mainFrame() const;
     DocumentManager& documents() const;
+    AppCommands& commands() const;
 
-    // The link. openPort closes the current port and opens `portName` (a device
-    // path) with the program's fixed line settings; no notice is shown.
+    // The link (LinkService).
+    LinkService& link() const;
     core::link::CommPort* port() const;
-    core::link::CommOpenResult openPort(const QString& portName);
     void closePort();
     QString portName() const;
-    // Opens `portName` as the current port and tells the operator when that
-    // fails (with the offer to search for the adapter).
-    void startLink(const QString& portName);
-
-    // Registration as the windows ask for it: queued on the GUI thread, as a
-    // posted thread message would be; or at once for the application's own
-    // message.
     void postRegister(core::link::CommMessage& message, bool priority);
-    // The same, dropped when `owner` is destroyed before it runs, so that an
-    // owner that frees its message as it goes never leaves a registration of
-    // freed memory behind.
     void postRegister(core::link::CommMessage& message, bool priority, QObject* owner);
     void registerNow(core::link::CommMessage& message, bool priority);
 
     // The operator's password, as a verifier (never the text).
     const services::PasswordVerifier& password() const;
-    void setPassword(const services::PasswordVerifier& verifier);
-
-    bool startupComplete() const;
+    // The start-up flags (StartSettings).
     bool logEnabledAtStart() const;
     bool autoOpenPrevious() const;
     // True while this run uses the embedded simulated line (--simulate).
     bool simulated() const;
+    // The commands' scanner search (AppCommands).
     core::network::ScanResults& scanResults();
-
-    // Find Connected Scanners with the application's own message; returns the
-    // number of scanners found.
     int findConnectedScanners(bool unattended, bool shortMode);
 
-    // The printer the framework's print setup chooses, for views that print.
-    QPrinter& printer();
-
-    // "Total Messages = %ld \nTotal Errors = %ld \nTotal Scanners on network = %d "
-    QString communicationStatisticsText() const;
-
-public slots:
-    // The application's commands, as the main window's menus run them.
-    void fileNew();
-    void fileOpen();
-    void demoScanner();
-    void printSetup();
-    void findUsbAdapter();
-    void manuallySetPort();
-    void setPasswordCommand();
-    void setLogEnabledAtStart(bool on);
-    void setAutoOpenPrevious(bool on);
-    void findConnectedScannersCommand();
-    void setScannerAddress();
-    void communicationStatistics();
-
 signals:
-    // The main window is on the screen (start-up step 4).
+    // The main window is on the screen.
     void mainWindowShown();
+    // Start-up is over: the program runs on, or must end.
+    void startupFinished(bool running);
 
 private:
     struct Private;
     std::unique_ptr<Private> d;
 
-    void registerDocumentTemplates();
+    SptMainFrame& showMainWindow();
     // What each network window gets of the application.
     network::NetworkServices networkServices();
-    void readSettings();
-    bool runFirstRunSetup();
-    bool startSimulatedLine();
-    void openSimulatedNetwork();
-    void showGettingStarted();
-    void autoOpenLastNetwork();
     void documentOpened(services::Document& document);
-    services::Document* newNetwork(const QString& title);
-    // "USB Adapter Not Found": Yes runs the adapter search.
-    void offerAdapterSearch();
-    // True when the port runs; otherwise tells the operator why `command`
-    // cannot run.
-    bool linkRunningFor(const QString& command);
-    void runAdapterSearch();
 };
 
 } // namespace gui::app

@@ -1,8 +1,8 @@
 #include "gui/app/SptMainFrame.h"
 
+#include "gui/app/AppCommands.h"
 #include "gui/app/DocumentManager.h"
 #include "gui/app/Manuals.h"
-#include "gui/app/SptCommApp.h"
 #include "gui/services/AppSettings.h"
 #include "gui/services/Notices.h"
 #include "gui/services/Prompts.h"
@@ -29,8 +29,8 @@ QString withoutMnemonics(QString title) {
 
 } // namespace
 
-SptMainFrame::SptMainFrame(SptCommApp& app, DocumentManager& documents, QWidget* parent)
-    : QMainWindow(parent), m_app(app), m_documents(documents), m_area(new QMdiArea) {
+SptMainFrame::SptMainFrame(AppCommands& commands, DocumentManager& documents, bool simulated, QWidget* parent)
+    : QMainWindow(parent), m_commands(commands), m_documents(documents), m_area(new QMdiArea) {
     setObjectName("SptMainFrame");
     setWindowTitle(services::PROGRAM_TITLE);
     m_area->setObjectName("mdiArea");
@@ -41,7 +41,7 @@ SptMainFrame::SptMainFrame(SptCommApp& app, DocumentManager& documents, QWidget*
 
     buildFileMenu();
     buildViewMenu();
-    buildSetupMenu();
+    buildSetupMenu(simulated);
     buildCommunicationMenu();
     buildWindowMenu();
     buildHelpMenu();
@@ -87,10 +87,10 @@ QAction* SptMainFrame::addCommand(QMenu* menu, const QString& text, const char* 
 void SptMainFrame::buildFileMenu() {
     m_fileMenu = menuBar()->addMenu("&File");
     m_fileMenu->setObjectName("menuFile");
-    connect(addCommand(m_fileMenu, "&New\tCtrl+N", "actionNew", 57600), &QAction::triggered, &m_app,
-            &SptCommApp::fileNew);
-    connect(addCommand(m_fileMenu, "&Open...\tCtrl+O", "actionOpen", 57601), &QAction::triggered, &m_app,
-            &SptCommApp::fileOpen);
+    connect(addCommand(m_fileMenu, "&New\tCtrl+N", "actionNew", 57600), &QAction::triggered, &m_commands,
+            &AppCommands::fileNew);
+    connect(addCommand(m_fileMenu, "&Open...\tCtrl+O", "actionOpen", 57601), &QAction::triggered, &m_commands,
+            &AppCommands::fileOpen);
     connect(addCommand(m_fileMenu, "&Close", "actionClose", 57602), &QAction::triggered, this, [this] {
         if (services::Document* document = m_documents.activeDocument()) {
             m_documents.close(*document);
@@ -108,7 +108,7 @@ void SptMainFrame::buildFileMenu() {
     });
     m_fileMenu->addSeparator();
     connect(addCommand(m_fileMenu, "Demo Scanner at Address 1", "actionDemoScanner", 32856),
-            &QAction::triggered, &m_app, &SptCommApp::demoScanner);
+            &QAction::triggered, &m_commands, &AppCommands::demoScanner);
     m_fileMenu->addSeparator();
     connect(addCommand(m_fileMenu, "&Print...\tCtrl+P", "actionPrint", 57607), &QAction::triggered, this,
             [this] {
@@ -116,8 +116,8 @@ void SptMainFrame::buildFileMenu() {
                     print->trigger();
                 }
             });
-    connect(addCommand(m_fileMenu, "P&rint Setup...", "actionPrintSetup", 57606), &QAction::triggered, &m_app,
-            &SptCommApp::printSetup);
+    connect(addCommand(m_fileMenu, "P&rint Setup...", "actionPrintSetup", 57606), &QAction::triggered,
+            &m_commands, &AppCommands::printSetup);
     m_recentSeparator = m_fileMenu->addSeparator();
     m_exitSeparator = m_fileMenu->addSeparator();
     connect(addCommand(m_fileMenu, "E&xit", "actionExit", 57665), &QAction::triggered, this, &QWidget::close);
@@ -133,20 +133,20 @@ void SptMainFrame::buildViewMenu() {
         false);
 }
 
-void SptMainFrame::buildSetupMenu() {
+void SptMainFrame::buildSetupMenu(bool simulated) {
     QMenu* menu = menuBar()->addMenu("&Setup");
     menu->setObjectName("menuSetup");
     QAction* search = addCommand(menu, "&Find USB Adapter COM Port", "actionFindUsbAdapterComPort", 32950);
-    connect(search, &QAction::triggered, &m_app, &SptCommApp::findUsbAdapter);
+    connect(search, &QAction::triggered, &m_commands, &AppCommands::findUsbAdapter);
     QAction* manual =
         addCommand(menu, "&Manually Set USB Adapter COM Port", "actionManuallySetUsbAdapterComPort", 32832);
-    connect(manual, &QAction::triggered, &m_app, &SptCommApp::manuallySetPort);
+    connect(manual, &QAction::triggered, &m_commands, &AppCommands::manuallySetPort);
     // A simulated run's port is its own simulated line, which ends with the
     // run: it must not take the adapter's place in the settings.
-    search->setEnabled(!m_app.simulated());
-    manual->setEnabled(!m_app.simulated());
-    connect(addCommand(menu, "Set &Password", "actionSetPassword", 32837), &QAction::triggered, &m_app,
-            &SptCommApp::setPasswordCommand);
+    search->setEnabled(!simulated);
+    manual->setEnabled(!simulated);
+    connect(addCommand(menu, "Set &Password", "actionSetPassword", 32837), &QAction::triggered, &m_commands,
+            &AppCommands::setPasswordCommand);
     menu->addSeparator();
 
     struct Pair {
@@ -160,9 +160,9 @@ void SptMainFrame::buildSetupMenu() {
     };
     const Pair pairs[] = {
         {"&Log File", "menuLogFile", "actionLogFileEnable", 32918, "actionLogFileDisable", 32920,
-         [this](bool on) { m_app.setLogEnabledAtStart(on); }},
+         [this](bool on) { m_commands.setLogEnabledAtStart(on); }},
         {"&Auto-open Last Scanner Network", "menuAutoOpen", "actionAutoOpenEnable", 32913,
-         "actionAutoOpenDisable", 32914, [this](bool on) { m_app.setAutoOpenPrevious(on); }},
+         "actionAutoOpenDisable", 32914, [this](bool on) { m_commands.setAutoOpenPrevious(on); }},
     };
     for (const Pair& pair : pairs) {
         QMenu* submenu = menu->addMenu(pair.title);
@@ -183,12 +183,12 @@ void SptMainFrame::buildCommunicationMenu() {
     QMenu* menu = menuBar()->addMenu("&Communication");
     menu->setObjectName("menuCommunication");
     connect(addCommand(menu, "&Find Connected Scanners", "actionFindConnectedScanners", 32849),
-            &QAction::triggered, &m_app, &SptCommApp::findConnectedScannersCommand);
+            &QAction::triggered, &m_commands, &AppCommands::findConnectedScannersCommand);
     connect(addCommand(menu, "&Set Scanner Address", "actionSetScannerAddress", 32855), &QAction::triggered,
-            &m_app, &SptCommApp::setScannerAddress);
+            &m_commands, &AppCommands::setScannerAddress);
     menu->addSeparator();
     connect(addCommand(menu, "Communication &Statistics", "actionCommunicationStatistics", 32777),
-            &QAction::triggered, &m_app, &SptCommApp::communicationStatistics);
+            &QAction::triggered, &m_commands, &AppCommands::communicationStatistics);
 }
 
 void SptMainFrame::buildWindowMenu() {
@@ -242,8 +242,8 @@ void SptMainFrame::buildHelpMenu() {
 }
 
 void SptMainFrame::updateSetupChecks() {
-    const bool log = m_app.logEnabledAtStart();
-    const bool autoOpen = m_app.autoOpenPrevious();
+    const bool log = m_commands.logEnabledAtStart();
+    const bool autoOpen = m_commands.autoOpenPrevious();
     action("actionLogFileEnable")->setChecked(log);
     action("actionLogFileDisable")->setChecked(!log);
     action("actionAutoOpenEnable")->setChecked(autoOpen);

@@ -24,20 +24,23 @@ class QMenu;
 
 namespace gui::app {
 
+class AppCommands;
 class DocumentManager;
-class SptCommApp;
 
 class SptMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    SptMainFrame(SptCommApp& app, DocumentManager& documents, QWidget* parent = nullptr);
+    // `simulated`: this run's port is the simulated line, which the Setup
+    // menu's port commands must not replace.
+    SptMainFrame(AppCommands& commands, DocumentManager& documents, bool simulated,
+                 QWidget* parent = nullptr);
     ~SptMainFrame() override;
 
     QMdiArea* mdiArea() const { return m_area; }
     // The action of that object name; nullptr when there is none.
     QAction* action(const QString& objectName) const;
 
-    // Brings the check marks of the Setup menu in line with the application's
+    // Brings the check marks of the Setup menu in line with the start-up
     // flags.
     void updateSetupChecks();
     void updateRecentFiles();
@@ -53,7 +56,7 @@ private:
     QAction* addCommand(QMenu* menu, const QString& text, const char* objectName, int commandId);
     void buildFileMenu();
     void buildViewMenu();
-    void buildSetupMenu();
+    void buildSetupMenu(bool simulated);
     void buildCommunicationMenu();
     void buildWindowMenu();
     void buildHelpMenu();
@@ -63,7 +66,7 @@ private:
     void releaseViewCommands();
     void showAbout();
 
-    SptCommApp& m_app;
+    AppCommands& m_commands;
     DocumentManager& m_documents;
     bool m_closing = false;
     QMdiArea* m_area;

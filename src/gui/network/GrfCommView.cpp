@@ -1,13 +1,13 @@
 #include "gui/network/GrfCommView.h"
 
 #include "core/network/NetworkEditing.h"
-#include "core/network/StripChartLine.h"
-#include "gui/analysis/ConfigStripChartDia.h"
+#include "gui/network/FileEditorHost.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/NetworkEditCommands.h"
+#include "gui/network/NetworkStripChart.h"
 #include "gui/network/ScannerMenus.h"
 #include "gui/services/Intervals.h"
-#include "gui/services/Prompts.h"
+#include "gui/widgets/ColourRef.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,48 +18,38 @@
 
 namespace gui::network {
 
-namespace {
-
 using core::network::NetworkRecord;
-
-FileEditorFactory& fileEditorFactory() {
-    static FileEditorFactory factory;
-    return factory;
-}
-
-} // namespace
 
 GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget* parent)
     : QWidget(parent), m_document(document), m_services(std::move(services)) {
     setObjectName("GrfCommView");
-    auto makeTimer = [this](const char* name, bool singleShot) {
-        auto* timer = new QTimer(this);
-        timer->setObjectName(name);
-        timer->setSingleShot(singleShot);
-        return timer;
-    };
-    m_timer101 = makeTimer("timer101", true);
-    m_timer103 = makeTimer("timer103", false);
-    m_timer104 = makeTimer("timer104", false);
-    m_timer301 = makeTimer("timer301", true);
-    connect(m_timer101, &QTimer::timeout, this, &GrfCommView::endProgrammingMode);
-    connect(m_timer103, &QTimer::timeout, this, &GrfCommView::onTick);
-    connect(m_timer104, &QTimer::timeout, this, &GrfCommView::drawStripChartLines);
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setObjectName("networkTick");
+    m_settleTimer = new QTimer(this);
+    m_settleTimer->setObjectName("networkSettle");
+    m_settleTimer->setSingleShot(true);
+    connect(m_tickTimer, &QTimer::timeout, this, &GrfCommView::onTick);
     // Creating the icons reports their positions, which marks the document
     // modified; a network just opened has not been changed.
-    connect(m_timer301, &QTimer::timeout, this, [this] { m_document.setModified(false); });
+    connect(m_settleTimer, &QTimer::timeout, this, [this] { m_document.setModified(false); });
 
+    // The menus grey Setup/Program by the File Editor's state: its host first.
+    m_fileEditor = new FileEditorHost(*this);
     m_menus = new ScannerMenus(*this);
     m_editing = new NetworkEditCommands(*this);
+    m_stripChart = new NetworkStripChart(*this);
+    // The operator's choice of span is a change to keep: the settling of the
+    // opened network must not take it for the icons' placing.
+    connect(m_stripChart, &NetworkStripChart::spanChosen, m_settleTimer, &QTimer::stop);
     buildMenus();
     connect(&document, &GrfCommDoc::recordChanged, this, qOverload<>(&QWidget::update));
 }
 
 GrfCommView::~GrfCommView() {
-    m_timer103->stop();
+    m_tickTimer->stop();
     // The editor goes before the icon it reads from; each icon withdraws its
     // message from the link before it goes.
-    m_fileEditor.reset();
+    m_fileEditor->close();
     std::vector<FlameIcon*> icons;
     std::swap(icons, m_icons);
     for (FlameIcon* icon : icons) {
@@ -121,11 +111,8 @@ FlameIcon* GrfCommView::createIcon(int address, std::optional<QPoint> at) {
     icon->move(at.value_or(QPoint(record.iconX(address), record.iconY(address))));
     connectIcon(*icon);
     m_icons.push_back(icon);
-    if (setup.style == core::network::ICON_STRIP && !m_chartCreated) {
-        // The chart may ask how to configure itself: not in the middle of a
-        // drawing.
-        m_chartCreated = true;
-        QMetaObject::invokeMethod(this, &GrfCommView::createStripChart, Qt::QueuedConnection);
+    if (setup.style == core::network::ICON_STRIP) {
+        m_stripChart->stripIconMade();
     }
     return icon;
 }
@@ -154,9 +141,7 @@ void GrfCommView::destroyIcon(FlameIcon* icon) {
         m_selectedAddress = -1;
     }
     // The editor talks to the scanner through what its icon holds.
-    if (m_fileEditorIcon == icon) {
-        m_fileEditor.reset();
-    }
+    m_fileEditor->iconRemoved(icon);
     delete icon;
     update();
 }
@@ -191,14 +176,12 @@ QColor GrfCommView::backgroundColour() const {
 
 void GrfCommView::setBackgroundColour(uint32_t colourRef) {
     m_background = colourRef;
-    if (m_stripChart) {
-        m_stripChart->setBackgroundColour(widgets::colourFromRef(colourRef));
-    }
+    m_stripChart->setBackgroundColour(widgets::colourFromRef(colourRef));
     update();
 }
 
 widgets::StripChart* GrfCommView::stripChart() const {
-    return m_stripChart.data();
+    return m_stripChart->chart();
 }
 
 void GrfCommView::paintEvent(QPaintEvent*) {
@@ -207,11 +190,7 @@ void GrfCommView::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.fillRect(rect(), backgroundColour());
-    if (m_chartRedraw && m_stripChart) {
-        const NetworkRecord& record = m_document.record();
-        m_stripChart->setSpan(record.chartSpan(), networkText(record.chartUnitName()));
-        m_chartRedraw = false;
-    }
+    m_stripChart->windowDrawn();
     if (m_document.demo()) {
         m_document.setDemo(false);
         QMetaObject::invokeMethod(m_editing, &NetworkEditCommands::addDemoScanner, Qt::QueuedConnection);
@@ -236,63 +215,13 @@ void GrfCommView::firstDrawing() {
         m_icons[i]->setPictureFrame(static_cast<int>(i % 4) + 1);
     }
     showIcons();
-    m_timer301->start(services::intervals().networkSettle);
-    m_timer103->start(services::intervals().networkTick);
-}
-
-void GrfCommView::createStripChart() {
-    NetworkRecord& record = m_document.record();
-    record.setChartPresent(true);
-    if (record.chartSpan() == 0) {
-        analysis::ConfigStripChartDia dialog(this);
-        if (services::Prompts::current().exec(dialog) == QDialog::Accepted) {
-            record.setChartSpan(dialog.span());
-            record.setChartUnit(dialog.unitSeconds());
-            record.setChartUnitName(dialog.unitName().toStdString());
-            m_chartRedraw = true;
-            // The operator's choice is a change to keep: the settling of the
-            // opened network must not take it for the icons' placing.
-            m_timer301->stop();
-            m_document.recordEdited();
-        }
-    }
-    m_stripChart = new widgets::StripChart(record.chartSpan(), networkText(record.chartUnitName()),
-                                           backgroundColour(), this);
-    m_stripChart->setGeometry(rect());
-    m_stripChart->lower();
-    m_stripChart->show();
-    drawStripChartLines();
-    m_timer104->start(services::intervals().stripChartLines);
-}
-
-void GrfCommView::drawStripChartLines() {
-    if (!m_stripChart) {
-        return;
-    }
-    const NetworkRecord& record = m_document.record();
-    const core::network::StripChartSpan span{record.chartSpan(), record.chartUnit(),
-                                             m_stripChart->axes().yMin};
-    const auto now = core::network::IconClock::now();
-    // The first ten shown strip icons, in the order of the icons, have a line each.
-    int series = 0;
-    for (const FlameIcon* icon : m_icons) {
-        if (series == core::analysis::PLOT_SERIES_COUNT) {
-            break;
-        }
-        if (icon->poll().style() == core::network::ICON_STRIP && icon->iconEnabled()) {
-            m_stripChart->drawLine(series++,
-                                   core::network::stripChartLine(icon->poll().view().strip(), now, span),
-                                   record.iconColour(icon->address()));
-        }
-    }
-    m_stripChart->eraseLinesFrom(series);
+    m_settleTimer->start(services::intervals().networkSettle);
+    m_tickTimer->start(services::intervals().networkTick);
 }
 
 void GrfCommView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_stripChart) {
-        m_stripChart->setGeometry(rect());
-    }
+    m_stripChart->windowResized();
 }
 
 // ---- Messages from icons
@@ -367,79 +296,10 @@ void GrfCommView::scannerCommand(int commandId) {
     }
 }
 
-// ---- File Editor
-
-void GrfCommView::setFileEditorFactory(FileEditorFactory factory) {
-    fileEditorFactory() = std::move(factory);
-}
-
-bool GrfCommView::fileEditorBuilt() {
-    return static_cast<bool>(fileEditorFactory());
-}
-
-bool GrfCommView::fileEditorShown() const {
-    return m_fileEditor && m_fileEditor->widget() && m_fileEditor->widget()->isVisible();
-}
-
 void GrfCommView::setupProgram() {
-    FlameIcon* icon = selectedIcon();
-    if (!icon) {
-        return;
+    if (FlameIcon* icon = selectedIcon()) {
+        m_fileEditor->open(*icon, m_selectedAddress);
     }
-    if (m_fileEditor) {
-        if (fileEditorShown() || m_fileEditor->silent()) {
-            return;
-        }
-        m_programmingState = m_fileEditor->programmingEnabled();
-        m_fileEditor.reset();
-    }
-
-    NetworkRecord& record = m_document.record();
-    const int address = m_selectedAddress;
-    FileEditorSetup setup{this, icon, address, networkText(record.name(address)), record.learn(address)};
-    // What the wizard learned is the editor's to save or not from now on.
-    setup.learn.setUnsavedLearning(false);
-
-    // The scanner's own model code decides its signal scale; an icon that has
-    // not read its scanner's status yet knows no model code.
-    setup.signalBottom = record.signalBottom(address);
-    if (icon->poll().statusKnown()) {
-        const uint8_t modelCode = icon->poll().status().hardware();
-        setup.model = modelCode >> 4;
-        setup.signalBottom = core::network::signalBottomFromModelCode(modelCode).value_or(setup.signalBottom);
-    }
-    if (setup.signalBottom != record.signalBottom(address)) {
-        record.setSignalBottom(address, setup.signalBottom);
-        m_document.recordEdited();
-    }
-
-    setup.password = m_services.password;
-    setup.programmingEnabled = m_services.password.isEmpty() || m_programmingState;
-    if (m_lockPending) {
-        setup.programmingEnabled = false;
-        m_lockPending = false;
-    }
-    if (!fileEditorFactory()) {
-        return;
-    }
-    m_fileEditor = fileEditorFactory()(setup);
-    m_fileEditorIcon = icon;
-    if (m_fileEditor && m_fileEditor->widget()) {
-        m_fileEditor->widget()->show();
-    }
-}
-
-void GrfCommView::startProgrammingTimer(int milliseconds) {
-    m_timer101->start(milliseconds);
-}
-
-void GrfCommView::endProgrammingMode() {
-    m_timer101->stop();
-    m_lockPending = true;
-    if (m_fileEditor) {
-        m_fileEditor->endProgrammingMode();
-    }
-    m_lockPending = false;
 }
 
 } // namespace gui::network

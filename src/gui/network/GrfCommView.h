@@ -3,11 +3,12 @@
 // network's scanners as live icons on its background colour. It builds the
 // icons from the record at its first drawing, keeps the record in step when an
 // icon moves, runs the 250 ms tick that polls the icons, writes their changes
-// to the network log and reports scanners that do not answer, offers each
-// scanner's context menus, opens the File Editor for one scanner at a time,
-// and shows the strip chart when the network has a strip icon. The editing
-// commands (add, delete, enable, arrange, colours) are NetworkEditCommands;
-// the decisions of the tick are core::network::NetworkTick.
+// to the network log, reports scanners that do not answer, and offers each
+// scanner's context menus. The editing commands (add, delete, enable,
+// arrange, colours) are NetworkEditCommands; the File Editor of one scanner at
+// a time and its programming mode are FileEditorHost's; the strip chart of a
+// network with strip icons is NetworkStripChart's; the decisions of the tick
+// are core::network::NetworkTick.
 //
 // Its menus ("Add/Remove &Scanners", "&Scanner Status", "&Display Options")
 // are QMenus that are direct children of this window, which the main window
@@ -15,9 +16,7 @@
 #include "core/network/NetworkTick.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfInitDialog.h"
-#include "gui/network/NetworkFileEditor.h"
 #include "gui/network/NetworkServices.h"
-#include "gui/widgets/StripChart.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -30,10 +29,16 @@
 
 class QTimer;
 
+namespace gui::widgets {
+class StripChart;
+}
+
 namespace gui::network {
 
+class FileEditorHost;
 class GrfCommDoc;
 class NetworkEditCommands;
+class NetworkStripChart;
 class ScannerMenus;
 
 class GrfCommView : public QWidget {
@@ -87,19 +92,8 @@ public:
     // Enabled icons are shown, disabled ones hidden.
     void showIcons();
 
-    // The File Editor: made by the installed factory (none until the File
-    // Editor exists: Setup/Program then does only its bookkeeping).
-    static void setFileEditorFactory(FileEditorFactory factory);
-    // A factory is installed: Setup/Program can open a File Editor.
-    static bool fileEditorBuilt();
-    NetworkFileEditor* fileEditor() const { return m_fileEditor.get(); }
-    // True while the File Editor's window is open and visible; Setup/Program
-    // is greyed then.
-    bool fileEditorShown() const;
-    // Timer 101, started by the File Editor when programming mode was enabled
-    // with a password.
-    void startProgrammingTimer(int milliseconds);
-    bool lockPending() const { return m_lockPending; }
+    // The File Editor of this window, and programming mode.
+    FileEditorHost& fileEditorHost() const { return *m_fileEditor; }
 
     // Commands of the File Editor's View menu, for the selected icon: 32792
     // Flame Frequency, 32793 Flame Signal, 32794 Detailed Status.
@@ -123,8 +117,6 @@ protected:
 private:
     void buildMenus();
     void firstDrawing();
-    void createStripChart();
-    void drawStripChartLines();
     void connectIcon(FlameIcon& icon);
     void iconMoved(int address);
     void openScannerMenu(int address);
@@ -136,7 +128,6 @@ private:
     void closeInitDialog();
     void refreshIconConnection(FlameIcon& icon);
     void logIcon(int position, FlameIcon& icon);
-    void endProgrammingMode();
 
     GrfCommDoc& m_document;
     NetworkServices m_services;
@@ -147,22 +138,16 @@ private:
     bool m_ticking = false;
     int m_selectedAddress = -1;
     QPointer<FlameIcon> m_selectedIcon;
-    std::unique_ptr<NetworkFileEditor> m_fileEditor;
-    QPointer<FlameIcon> m_fileEditorIcon;
-    bool m_programmingState = false;
-    bool m_lockPending = false;
     QStringList m_serialList;
-    QPointer<widgets::StripChart> m_stripChart;
-    bool m_chartCreated = false;
-    bool m_chartRedraw = false;
     uint32_t m_background = 0;
 
-    QTimer* m_timer101;
-    QTimer* m_timer103;
-    QTimer* m_timer104;
-    QTimer* m_timer301;
+    // The tick; and the mark of a network just opened as unchanged.
+    QTimer* m_tickTimer;
+    QTimer* m_settleTimer;
     ScannerMenus* m_menus;
     NetworkEditCommands* m_editing;
+    FileEditorHost* m_fileEditor;
+    NetworkStripChart* m_stripChart;
 };
 
 } // namespace gui::network

@@ -3,6 +3,7 @@
 #include "gui/network/GrfCommView.h"
 
 #include "core/network/ScannerReason.h"
+#include "gui/network/FileEditorHost.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/services/Notices.h"
 
@@ -81,9 +82,7 @@ void GrfCommView::runTick() {
         }
     }
 
-    if (m_fileEditor && m_fileEditor->painted()) {
-        m_fileEditor->refreshStatus();
-    }
+    m_fileEditor->refreshStatus();
     if (const auto notice = m_tick.end(m_document.network().log().running())) {
         services::Notices::current().show(*notice);
         if (!alive) {

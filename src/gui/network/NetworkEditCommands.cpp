@@ -48,11 +48,11 @@ QList<std::pair<QString, QVariant>> scannerLines(const NetworkRecord& record) {
 } // namespace
 
 NetworkEditCommands::NetworkEditCommands(GrfCommView& view)
-    : QObject(&view), m_view(view), m_timer999(new QTimer(this)) {
+    : QObject(&view), m_view(view), m_arrangeTimer(new QTimer(this)) {
     setObjectName("networkEditCommands");
-    m_timer999->setObjectName("timer999");
-    m_timer999->setSingleShot(true);
-    connect(m_timer999, &QTimer::timeout, this, &NetworkEditCommands::arrangeIcons);
+    m_arrangeTimer->setObjectName("networkArrange");
+    m_arrangeTimer->setSingleShot(true);
+    connect(m_arrangeTimer, &QTimer::timeout, this, &NetworkEditCommands::arrangeIcons);
 
     m_add =
         makeAction("&Add Scanner Icon", "actionAddScannerIcon", 32772, &NetworkEditCommands::addScannerIcon);
@@ -109,7 +109,7 @@ bool NetworkEditCommands::add(int address, const QString& name, const QString& g
     icon->startAddressAssignment(serialBytes, serialText, factory);
     m_view.showIcons();
     if (arrange) {
-        m_timer999->start(services::intervals().networkArrange);
+        m_arrangeTimer->start(services::intervals().networkArrange);
     }
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The network window's editing commands: Add Scanner Icon (and the Add routine
 // it shares with the demonstration network), Delete Scanner Icon, enabling and
-// disabling icons by icon and by group, Arrange Icons (also 1000 ms after an
-// Add with automatic arrangement: timer 999), Background Color, and the bottom
-// of the selected icon's signal bar. Each writes the network record through the
+// disabling icons by icon and by group, Arrange Icons (also a second after an
+// Add with automatic arrangement), Background Color, and the bottom of the
+// selected icon's signal bar. Each writes the network record through the
 // document, which marks itself modified, and creates, destroys or moves the
 // window's icons.
 #include <QObject>
@@ -61,7 +61,8 @@ private:
                         void (NetworkEditCommands::*slot)());
 
     GrfCommView& m_view;
-    QTimer* m_timer999;
+    // Arranges the icons once an added icon has had time to appear.
+    QTimer* m_arrangeTimer;
     QAction* m_add;
     QAction* m_delete;
     QAction* m_enableIcons;

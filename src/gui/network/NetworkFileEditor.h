@@ -2,6 +2,7 @@
 // The hook between a network window and its File Editor: what the window needs
 // of the editor, and what Setup/Program hands a new one.
 #include "core/network/LearnRecord.h"
+#include "core/settings/ProgrammingMode.h"
 #include "gui/services/PasswordVerifier.h"
 
 #include <QString>
@@ -17,8 +18,8 @@ class FlameIcon;
 class GrfCommView;
 
 // The File Editor as its network window sees it. The File Editor's window
-// implements this, and installs a factory with GrfCommView::setFileEditorFactory
-// that makes one; the network window owns what the factory returns.
+// implements this, and installs a factory with FileEditorHost::setFactory that
+// makes one; the network window owns what the factory returns.
 class NetworkFileEditor {
 public:
     virtual ~NetworkFileEditor() = default;
@@ -32,8 +33,8 @@ public:
     virtual bool painted() const = 0;
     // The tick's status refresh of the editor's displays.
     virtual void refreshStatus() = 0;
-    // Timer 101: programming mode ends (the window is told through
-    // GrfCommView::lockPending() that this is the timer's doing).
+    // The programming timer ran out: programming mode ends (the editor sees
+    // the lock pending in its ProgrammingMode while it is told).
     virtual void endProgrammingMode() = 0;
 };
 
@@ -54,6 +55,9 @@ struct FileEditorSetup {
     int signalBottom = 0;
     services::PasswordVerifier password{};
     bool programmingEnabled = false;
+    // The network window's programming mode: the editor starts its timer when
+    // the password enables programming.
+    core::settings::ProgrammingMode* programming = nullptr;
 };
 
 using FileEditorFactory = std::function<std::unique_ptr<NetworkFileEditor>(const FileEditorSetup&)>;

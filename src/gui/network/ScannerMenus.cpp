@@ -1,6 +1,7 @@
 #include "gui/network/ScannerMenus.h"
 
 #include "core/network/ScannerReason.h"
+#include "gui/network/FileEditorHost.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommView.h"
 #include "gui/network/NetworkEditCommands.h"
@@ -52,10 +53,10 @@ ScannerMenus::ScannerMenus(GrfCommView& view) : QObject(&view), m_view(view) {
 }
 
 void ScannerMenus::updateCommands() {
-    const bool editorBuilt = GrfCommView::fileEditorBuilt();
+    const bool editorBuilt = FileEditorHost::factoryInstalled();
     widgets::setBuilt(*m_setupProgram, editorBuilt);
     if (editorBuilt) {
-        m_setupProgram->setEnabled(!m_view.fileEditorShown());
+        m_setupProgram->setEnabled(!m_view.fileEditorHost().shown());
     }
     const bool windowsBuilt = FlameIcon::dataWindowsBuilt();
     for (QAction* command : m_files) {

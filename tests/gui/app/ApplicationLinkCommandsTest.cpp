@@ -3,6 +3,7 @@
 // on the application's own message, against a simulated line.
 #include "core/protocol/CommandSet.h"
 #include "gui/app/DemoNetwork.h"
+#include "gui/app/LinkService.h"
 #include "gui/app/SptCommApp.h"
 #include "gui/app/SptMainFrame.h"
 #include "gui/services/AppSettings.h"
@@ -137,7 +138,7 @@ void ApplicationLinkCommandsTest::setScannerAddressRunsWithTheApplicationsMessag
 void ApplicationLinkCommandsTest::scannerCommandsSayWhyTheyCannotRunWithoutTheLine() {
     // The adapter went: its port no longer opens.
     const QString gone = m_session->file("ttyUSB-gone");
-    QCOMPARE(m_app->openPort(gone), core::link::CommOpenResult::NotOpened);
+    QCOMPARE(m_app->link().openPort(gone), core::link::CommOpenResult::NotOpened);
     const struct {
         const char* action;
         QString command;

@@ -1,6 +1,7 @@
 // Documents through the main window's commands, as the operator works with
 // them: New, the demonstration network, Open, Save As, the recent-file list,
 // Close with its question, the close box, Exit, and the menus a view brings.
+#include "gui/app/AppCommands.h"
 #include "gui/app/DocumentManager.h"
 #include "gui/app/SptCommApp.h"
 #include "gui/app/SptMainFrame.h"
@@ -163,10 +164,10 @@ void MainFrameDocumentsTest::newMakesTempGrfAndExplainsOnceUntilToldNotTo() {
 
 void MainFrameDocumentsTest::newNetworkTakesTheLogSetting() {
     AppSettings::setInteger(setting::DONT_SHOW_NEW_FILE, 1);
-    m_app->setLogEnabledAtStart(true);
-    m_app->fileNew();
-    m_app->setLogEnabledAtStart(false);
-    m_app->fileNew();
+    m_app->commands().setLogEnabledAtStart(true);
+    m_app->commands().fileNew();
+    m_app->commands().setLogEnabledAtStart(false);
+    m_app->commands().fileNew();
     const QList<Document*> open = documents().documents();
     QCOMPARE(open.size(), 2);
     QVERIFY(qobject_cast<gui::network::GrfCommDoc*>(open[0])->logEnabled());

@@ -65,7 +65,7 @@ void MainFrameMenusTest::init() {
     m_session.emplace();
     m_app = std::make_unique<SptCommApp>();
     m_documents = std::make_unique<DocumentManager>();
-    m_frame = std::make_unique<SptMainFrame>(*m_app, *m_documents);
+    m_frame = std::make_unique<SptMainFrame>(m_app->commands(), *m_documents, false);
 }
 
 void MainFrameMenusTest::cleanup() {

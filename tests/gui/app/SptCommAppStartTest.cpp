@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <optional>
@@ -82,6 +83,7 @@ private slots:
     void autoOpenTakesTheMostRecentNetworkThatOpens();
     void fileArgumentAndAutoOpenBothOpen();
     void simulatedRunOpensItsNetworkWithoutTouchingTheSettings();
+    void splashWindowComesBeforeTheMainWindow_data();
     void splashWindowComesBeforeTheMainWindow();
     void registrationIsQueuedAndDroppedWithItsOwner();
 
@@ -127,7 +129,10 @@ void SptCommAppStartTest::withoutPortSettingsTheFirstRunSetupStartsAndItsCancelE
     store({port, baud, {}, {}, {}});
 
     SptCommApp app;
+    QSignalSpy finished(&app, &SptCommApp::startupFinished);
     QVERIFY(!app.start(guitest::quietStart()));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished[0][0].toBool(), false);
 
     // The setup's first notice was cancelled (the scripted answer to OK/Cancel).
     QVERIFY(!session->notices.shown.empty());
@@ -185,7 +190,11 @@ void SptCommAppStartTest::absentLogAndAutoOpenValuesAreWrittenBack() {
     configureSimulatedPort();
 
     SptCommApp app;
+    QSignalSpy finished(&app, &SptCommApp::startupFinished);
     QVERIFY(app.start(guitest::quietStart()));
+    // Without a splash window start-up is over when start() returns.
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished[0][0].toBool(), true);
 
     QCOMPARE(AppSettings::text(setting::LOG_FILE), QString("DISABLED"));
     QCOMPARE(AppSettings::text(setting::AUTO_OPEN), QString("ENABLED"));
@@ -382,8 +391,19 @@ void SptCommAppStartTest::simulatedRunOpensItsNetworkWithoutTouchingTheSettings(
     QVERIFY(!app.mainFrame()->action("actionManuallySetUsbAdapterComPort")->isEnabled());
 }
 
+void SptCommAppStartTest::splashWindowComesBeforeTheMainWindow_data() {
+    QTest::addColumn<bool>("configured");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("configured port") << true << true;
+    QTest::newRow("first-run setup cancelled") << false << false;
+}
+
 void SptCommAppStartTest::splashWindowComesBeforeTheMainWindow() {
-    configureSimulatedPort();
+    QFETCH(bool, configured);
+    QFETCH(bool, running);
+    if (configured) {
+        configureSimulatedPort();
+    }
     const Intervals saved = intervals();
     intervals().splashShown = 2000;
     intervals().splashWait = 50;
@@ -395,11 +415,24 @@ void SptCommAppStartTest::splashWindowComesBeforeTheMainWindow() {
             splashUpWhenMainShown |= window->objectName() == "SplashWindow" && window->isVisible();
         }
     });
+    QSignalSpy finished(&app, &SptCommApp::startupFinished);
     StartOptions options = guitest::quietStart();
     options.splash = true;
     QVERIFY(app.start(options));
+    // start() does not wait in an event loop of its own: it returns with the
+    // splash window up and the rest of start-up still to come.
+    QVERIFY(app.mainFrame() == nullptr);
+    QVERIFY(finished.isEmpty());
+    QVERIFY(!app.startupComplete());
+
+    QVERIFY(guitest::waitFor([&] { return !finished.isEmpty(); }));
     intervals() = saved;
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished[0][0].toBool(), running);
     QVERIFY(splashUpWhenMainShown);
+    QVERIFY(app.mainFrame() != nullptr);
+    QCOMPARE(app.startupComplete(), running);
+    QCOMPARE(app.port() != nullptr, configured);
 }
 
 void SptCommAppStartTest::registrationIsQueuedAndDroppedWithItsOwner() {

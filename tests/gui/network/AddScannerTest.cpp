@@ -378,7 +378,7 @@ void AddScannerTest::addressInUseAndTooManyScanners() {
     QCOMPARE(m_session->notices.texts(), QStringList{" Scanner not added.\nToo many scanners on network!"});
     QCOMPARE(view.icons().size(), std::size_t{32});
     QVERIFY(m_document->record() == before);
-    QVERIFY(!view.findChild<QTimer*>("timer999")->isActive());
+    QVERIFY(!view.findChild<QTimer*>("networkArrange")->isActive());
 }
 
 GUITEST_MAIN(AddScannerTest)

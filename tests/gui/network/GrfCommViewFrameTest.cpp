@@ -96,7 +96,7 @@ void GrfCommViewFrameTest::findAvailableScannerUsesTheApplicationsSearch() {
     auto* document = qobject_cast<gui::network::GrfCommDoc*>(m_app->documents().activeDocument());
     QVERIFY(document);
     auto* view = qobject_cast<gui::network::GrfCommView*>(m_app->documents().viewOf(*document));
-    QVERIFY(guitest::waitFor([&] { return view->findChild<QTimer*>("timer103")->isActive(); }));
+    QVERIFY(guitest::waitFor([&] { return view->findChild<QTimer*>("networkTick")->isActive(); }));
 
     QString proposed;
     m_session->prompts.dialogs.push_back([&proposed](QDialog& dialog) {

@@ -2,6 +2,7 @@
 // they open, what they hold and grey, their commands on the selected icon, and
 // Setup/Program's bookkeeping and File Editor hand-over through the hook the
 // File Editor installs (here a plain window standing in for it).
+#include "gui/network/FileEditorHost.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/GrfCommView.h"
@@ -18,10 +19,12 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
 
+using gui::network::FileEditorHost;
 using gui::network::FileEditorSetup;
 using gui::network::FlameIcon;
 using gui::network::GrfCommDoc;
@@ -43,7 +46,7 @@ public:
     void refreshStatus() override { ++refreshes; }
     void endProgrammingMode() override {
         programming = false;
-        lockPendingWhenEnded = setup.network->lockPending();
+        lockPendingWhenEnded = setup.programming->lockPending();
         ++ends;
     }
 
@@ -110,7 +113,7 @@ void GrfCommViewMenusTest::init() {
     guitest::shortenNetworkIntervals();
     m_editors.clear();
     m_services.password = {};
-    GrfCommView::setFileEditorFactory([this](const FileEditorSetup& setup) {
+    FileEditorHost::setFactory([this](const FileEditorSetup& setup) {
         auto editor = std::make_unique<StandInEditor>(setup);
         m_editors.push_back(editor.get());
         return editor;
@@ -122,7 +125,7 @@ void GrfCommViewMenusTest::init() {
 void GrfCommViewMenusTest::cleanup() {
     m_view.reset();
     m_document.reset();
-    GrfCommView::setFileEditorFactory({});
+    FileEditorHost::setFactory({});
     FlameIcon::setDataWindowFactory({});
     m_line.reset();
     m_session.reset();
@@ -187,7 +190,7 @@ void GrfCommViewMenusTest::scannerMenuOpensBelowTheIconWithItsCommands() {
 
     // Refresh Connection asks the scanner who it is again. The tick is held
     // so that its own periodic refresh keeps out of the way.
-    m_view->findChild<QTimer*>("timer103")->stop();
+    m_view->findChild<QTimer*>("networkTick")->stop();
     const core::network::IconPoll& other = m_view->icons()[0]->poll();
     QVERIFY(guitest::waitFor([&] {
         for (FlameIcon* each : m_view->icons()) {
@@ -205,7 +208,7 @@ void GrfCommViewMenusTest::scannerMenuOpensBelowTheIconWithItsCommands() {
 }
 
 void GrfCommViewMenusTest::commandsWithoutTheirWindowsAreGreyedAndSaySo() {
-    GrfCommView::setFileEditorFactory({});
+    FileEditorHost::setFactory({});
     FlameIcon::setDataWindowFactory({});
     openNetwork();
     FlameIcon& icon = *m_view->icons()[1];
@@ -297,7 +300,7 @@ void GrfCommViewMenusTest::setupProgramIsGreyedWhileTheFileEditorIsShown() {
     menu->close();
     QCOMPARE(m_editors.size(), std::size_t{1});
     StandInEditor& editor = *m_editors.front();
-    QCOMPARE(m_view->fileEditor(), static_cast<NetworkFileEditor*>(&editor));
+    QCOMPARE(m_view->fileEditorHost().editor(), static_cast<NetworkFileEditor*>(&editor));
     QVERIFY(editor.window.isVisible());
     QCOMPARE(editor.setup.address, 4);
     QCOMPARE(editor.setup.name, QString("Burner 4"));
@@ -325,7 +328,7 @@ void GrfCommViewMenusTest::setupProgramIsGreyedWhileTheFileEditorIsShown() {
     menu->actions().front()->trigger();
     menu->close();
     QCOMPARE(m_editors.size(), std::size_t{2});
-    QCOMPARE(m_view->fileEditor(), static_cast<NetworkFileEditor*>(m_editors.back()));
+    QCOMPARE(m_view->fileEditorHost().editor(), static_cast<NetworkFileEditor*>(m_editors.back()));
     QCOMPARE(m_editors.back()->setup.address, 1);
     QCOMPARE(m_editors.back()->setup.model, 0);
     QCOMPARE(m_editors.back()->setup.signalBottom, -42);
@@ -333,19 +336,20 @@ void GrfCommViewMenusTest::setupProgramIsGreyedWhileTheFileEditorIsShown() {
 }
 
 void GrfCommViewMenusTest::setupProgramBookkeepingWithoutAFileEditor() {
-    GrfCommView::setFileEditorFactory({});
+    FileEditorHost::setFactory({});
     openNetwork();
     core::network::NetworkRecord& record = m_document->record();
     record.learn(4).setUnsavedLearning(true);
     record.learn(4).setThreshold(20);
     record.learn(1).setUnsavedLearning(true);
     QCOMPARE(record.signalBottom(4), -54);
-    QVERIFY(guitest::waitFor([this] { return !m_view->findChild<QTimer*>("timer301")->isActive(); }, 3000));
+    QVERIFY(
+        guitest::waitFor([this] { return !m_view->findChild<QTimer*>("networkSettle")->isActive(); }, 3000));
     QVERIFY(!m_document->isModified());
 
     m_view->select(*m_view->icons()[1]);
     m_view->setupProgram();
-    QVERIFY(m_view->fileEditor() == nullptr);
+    QVERIFY(m_view->fileEditorHost().editor() == nullptr);
     // The model 3+ scanner's code says -66 dB; the learning now belongs to its
     // File Editor, and stays as it was learned.
     QCOMPARE(record.signalBottom(4), -66);
@@ -377,20 +381,22 @@ void GrfCommViewMenusTest::fileEditorIsRefreshedAndEndsProgrammingMode() {
     editor.wasPainted = true;
     QVERIFY(guitest::waitFor([&] { return editor.refreshes >= 3; }));
 
-    // Timer 101 ends programming mode, marked as its doing.
-    m_view->startProgrammingTimer(30);
+    // The programming timer the editor starts ends programming mode, marked
+    // as its doing.
+    QCOMPARE(editor.setup.programming, &m_view->fileEditorHost().programming());
+    editor.setup.programming->startTimer(std::chrono::milliseconds(30));
     QVERIFY(guitest::waitFor([&] { return editor.ends == 1; }));
     QVERIFY(editor.lockPendingWhenEnded);
-    QVERIFY(!m_view->lockPending());
+    QVERIFY(!editor.setup.programming->lockPending());
     QVERIFY(!editor.programming);
     QTest::qWait(100);
     QCOMPARE(editor.ends, 1);
 
     // Deleting its scanner's icon closes the editor with it.
     m_view->destroyIcon(m_view->icons()[1]);
-    QVERIFY(m_view->fileEditor() != nullptr);
+    QVERIFY(m_view->fileEditorHost().editor() != nullptr);
     m_view->destroyIcon(m_view->icons()[0]);
-    QVERIFY(m_view->fileEditor() == nullptr);
+    QVERIFY(m_view->fileEditorHost().editor() == nullptr);
 }
 
 GUITEST_MAIN(GrfCommViewMenusTest)

@@ -106,8 +106,8 @@ void GrfCommViewTest::openingBuildsIconsInAddressOrderAndSettlesUnmodified() {
     QCOMPARE(view.icons().front()->poll().style(), core::network::ICON_PICTURE);
     QCOMPARE(view.icons().front()->windowTitle(), QString("Burner 2"));
 
-    const auto* tick = view.findChild<QTimer*>("timer103");
-    const auto* settle = view.findChild<QTimer*>("timer301");
+    const auto* tick = view.findChild<QTimer*>("networkTick");
+    const auto* settle = view.findChild<QTimer*>("networkSettle");
     QVERIFY(tick && settle);
     QVERIFY(tick->isActive() && !tick->isSingleShot());
     QCOMPARE(tick->interval(), gui::services::intervals().networkTick);
@@ -127,7 +127,7 @@ void GrfCommViewTest::movedIconIsWrittenBackToTheRecord() {
     QVERIFY(document);
     GrfCommView view(*document, m_services.on(nullptr));
     QVERIFY(guitest::showNetwork(view));
-    QVERIFY(guitest::waitFor([&] { return !view.findChild<QTimer*>("timer301")->isActive(); }, 3000));
+    QVERIFY(guitest::waitFor([&] { return !view.findChild<QTimer*>("networkSettle")->isActive(); }, 3000));
     QVERIFY(!document->isModified());
 
     // The operator drags it by its caption.
@@ -170,7 +170,7 @@ void GrfCommViewTest::stripIconConfiguresTheChartOnce() {
     // The icons stay above the chart.
     QCOMPARE(view.childAt(15, 15), static_cast<QWidget*>(view.icons().front()));
     // The operator's choice is a change worth saving.
-    QVERIFY(guitest::waitFor([&] { return !view.findChild<QTimer*>("timer301")->isActive(); }, 3000));
+    QVERIFY(guitest::waitFor([&] { return !view.findChild<QTimer*>("networkSettle")->isActive(); }, 3000));
     QVERIFY(document->isModified());
 }
 

@@ -101,7 +101,7 @@ GrfCommView& NetworkEditTest::open(const core::network::NetworkRecord& record, c
     m_view = std::make_unique<GrfCommView>(*m_document, m_services.on(port));
     guitest::showNetwork(*m_view, size);
     // The opened network settles unmodified.
-    guitest::waitFor([this] { return !m_view->findChild<QTimer*>("timer301")->isActive(); }, 3000);
+    guitest::waitFor([this] { return !m_view->findChild<QTimer*>("networkSettle")->isActive(); }, 3000);
     return *m_view;
 }
 

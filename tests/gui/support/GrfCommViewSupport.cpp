@@ -55,7 +55,7 @@ bool showNetwork(gui::network::GrfCommView& view, QSize size) {
     view.resize(size);
     view.show();
     return QTest::qWaitForWindowExposed(&view) &&
-           waitFor([&view] { return view.findChild<QTimer*>("timer103")->isActive(); });
+           waitFor([&view] { return view.findChild<QTimer*>("networkTick")->isActive(); });
 }
 
 } // namespace guitest
