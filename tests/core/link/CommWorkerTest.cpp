@@ -121,6 +121,9 @@ TEST_F(CommWorkerTest, NoReplyExpectedCompletesWithoutReading) {
     EXPECT_EQ(command.errorCode.load(), 0);
     EXPECT_EQ(command.rxBuffer[0], 7);
     EXPECT_EQ(command.rxBuffer[1], 0xA5);
+    // Nothing is awaited from the peer, so the outcome may come before the
+    // peer has read the frame.
+    EXPECT_TRUE(peer_->waitForFrames(1, PATIENCE));
     EXPECT_EQ(peer_->frames().size(), 1u);
 }
 
