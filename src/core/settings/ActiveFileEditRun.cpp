@@ -1,0 +1,120 @@
+#include "core/settings/ActiveFileEditRun.h"
+
+#include <thread>
+
+namespace core::settings {
+
+namespace {
+
+// Byte of the status record that holds the active file.
+constexpr std::size_t STATUS_ACTIVE_FILE = 3;
+constexpr std::chrono::milliseconds BLOCKING_POLL{2};
+
+} // namespace
+
+ActiveFileEditRun::ActiveFileEditRun(protocol::ExchangeProcedure& procedure, uint8_t address)
+    : procedure_(procedure), address_(address), edit_(ManualGainEdit{0}) {}
+
+bool ActiveFileEditRun::start(const ActiveFileEdit& edit, std::optional<uint8_t> activeFile,
+                              Clock::time_point now) {
+    if (busy() || procedure_.busy()) {
+        return false;
+    }
+    edit_ = edit;
+    result_ = {};
+    if (activeFile && *activeFile <= LAST_FILE) {
+        activeFile_ = *activeFile;
+        step_ = Step::ReadingFile;
+        return request(commands_.readFile(address_, activeFile_), now);
+    }
+    step_ = Step::ReadingStatus;
+    return request(commands_.readStatus(address_), now);
+}
+
+bool ActiveFileEditRun::request(const protocol::RequestFrame& frame, Clock::time_point now) {
+    if (!procedure_.start(frame, now)) {
+        step_ = Step::Idle;
+        return false;
+    }
+    return true;
+}
+
+std::optional<EditRunResult> ActiveFileEditRun::poll(Clock::time_point now) {
+    if (step_ == Step::Idle) {
+        return std::nullopt;
+    }
+    const auto done = procedure_.poll(now);
+    if (!done) {
+        return std::nullopt;
+    }
+    switch (step_) {
+    case Step::ReadingStatus:
+        if (!done->accepted) {
+            return end(EditRunOutcome::ReadFailed);
+        }
+        activeFile_ = procedure_.reply()[STATUS_ACTIVE_FILE];
+        // A status naming no file of the scanner's four leaves nothing to
+        // read; the write's own check would refuse it anyway.
+        if (activeFile_ > LAST_FILE) {
+            return end(EditRunOutcome::LogicError);
+        }
+        step_ = Step::ReadingFile;
+        request(commands_.readFile(address_, activeFile_), now);
+        return std::nullopt;
+    case Step::ReadingFile:
+        if (!done->accepted) {
+            return end(EditRunOutcome::ReadFailed);
+        }
+        return readFileDone(now);
+    case Step::Writing:
+        return end(done->accepted ? EditRunOutcome::Written : EditRunOutcome::WriteFailed);
+    case Step::Idle:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<EditRunResult> ActiveFileEditRun::readFileDone(Clock::time_point now) {
+    auto block = ActiveFileBlock::fromBytes(procedure_.reply());
+    if (!block) {
+        return end(EditRunOutcome::ReadFailed);
+    }
+    result_.read = *block;
+    prepareBlockHeader(*block, address_, activeFile_);
+    const EditResult applied = applyEdit(*block, edit_);
+    if (!applied.applied) {
+        return end(EditRunOutcome::OutOfLimits);
+    }
+    result_.multipleFuelsCleared = applied.multipleFuelsCleared;
+    if (prepareBlockWrite(*block) != BlockWriteCheck::Ready) {
+        return end(EditRunOutcome::LogicError);
+    }
+    result_.written = *block;
+    step_ = Step::Writing;
+    request(commands_.writeFile(address_, block->bytes), now);
+    return std::nullopt;
+}
+
+EditRunResult ActiveFileEditRun::end(EditRunOutcome outcome) {
+    step_ = Step::Idle;
+    result_.outcome = outcome;
+    return result_;
+}
+
+EditRunResult runEditToEnd(protocol::ExchangeProcedure& procedure, uint8_t address, const ActiveFileEdit& edit,
+                           std::optional<uint8_t> activeFile) {
+    ActiveFileEditRun run(procedure, address);
+    while (!run.start(edit, activeFile, ActiveFileEditRun::Clock::now())) {
+        // An abandoned request still ending on the worker's side.
+        procedure.poll(ActiveFileEditRun::Clock::now());
+        std::this_thread::sleep_for(BLOCKING_POLL);
+    }
+    for (;;) {
+        if (const auto result = run.poll(ActiveFileEditRun::Clock::now())) {
+            return *result;
+        }
+        std::this_thread::sleep_for(BLOCKING_POLL);
+    }
+}
+
+} // namespace core::settings

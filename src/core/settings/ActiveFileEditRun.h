@@ -1,0 +1,73 @@
+#pragma once
+// One live setpoint change carried out on the scanner: while the active file
+// is not known, ReadStatus learns it; ReadFile reads that file's block; the
+// edit changes one field; the block is checked and sent back with WriteFile.
+// Each request runs with the exchange procedure's attempts. Like the
+// procedure, it is polled from its owner's ticks and never waits.
+#include "core/protocol/CommandSet.h"
+#include "core/protocol/ExchangeProcedure.h"
+#include "core/settings/ActiveFileBlock.h"
+#include "core/settings/ActiveFileEdit.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace core::settings {
+
+enum class EditRunOutcome {
+    Written,
+    // The status or the block could not be read.
+    ReadFailed,
+    // The block's record failed the check before the write; nothing was sent.
+    LogicError,
+    WriteFailed,
+    // The edit's value is outside its limits; nothing was sent.
+    OutOfLimits,
+};
+
+struct EditRunResult {
+    EditRunOutcome outcome = EditRunOutcome::ReadFailed;
+    // A manual gain switched multiple fuels off; the operator is to be told.
+    bool multipleFuelsCleared = false;
+    // The block as the scanner sent it, and as it was written back.
+    std::optional<ActiveFileBlock> read;
+    std::optional<ActiveFileBlock> written;
+};
+
+class ActiveFileEditRun {
+public:
+    using Clock = protocol::ExchangeProcedure::Clock;
+
+    ActiveFileEditRun(protocol::ExchangeProcedure& procedure, uint8_t address);
+
+    // Starts `edit`. `activeFile`: the active file the status last showed;
+    // nullopt while it is not known. False, and nothing sent, while a run or
+    // another request of the procedure is under way.
+    bool start(const ActiveFileEdit& edit, std::optional<uint8_t> activeFile, Clock::time_point now);
+
+    // The result once the write (or the failure) is over.
+    std::optional<EditRunResult> poll(Clock::time_point now);
+
+    bool busy() const { return step_ != Step::Idle; }
+
+private:
+    enum class Step { Idle, ReadingStatus, ReadingFile, Writing };
+
+    bool request(const protocol::RequestFrame& frame, Clock::time_point now);
+    std::optional<EditRunResult> readFileDone(Clock::time_point now);
+    EditRunResult end(EditRunOutcome outcome);
+
+    protocol::ExchangeProcedure& procedure_;
+    uint8_t address_;
+    protocol::CommandSet commands_;
+    Step step_ = Step::Idle;
+    ActiveFileEdit edit_;
+    uint8_t activeFile_ = 0;
+    EditRunResult result_;
+};
+
+// Runs one edit to its end on the calling thread (the command line).
+EditRunResult runEditToEnd(protocol::ExchangeProcedure& procedure, uint8_t address, const ActiveFileEdit& edit,
+                           std::optional<uint8_t> activeFile);
+
+} // namespace core::settings

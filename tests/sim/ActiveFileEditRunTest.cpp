@@ -1,0 +1,105 @@
+// Live setpoint changes through the program's own link and the simulator on
+// a pseudo-terminal: what reaches the scanner, and what stops a change.
+#include "SimTestSupport.h"
+
+#include "core/link/CommMessage.h"
+#include "core/link/CommPort.h"
+#include "core/protocol/ExchangeProcedure.h"
+#include "core/settings/ActiveFileEditRun.h"
+#include "core/settings/ConfigWrite.h"
+
+#include <memory>
+
+namespace simtest {
+namespace {
+
+using namespace core::link;
+using namespace core::settings;
+
+class ActiveFileEditRunTest : public SimLineTest {
+protected:
+    void SetUp() override {
+        SimLineTest::SetUp();
+        CommSettings settings;
+        settings.portName = link();
+        port = std::make_unique<CommPort>(settings);
+        ASSERT_EQ(port->openResult(), CommOpenResult::Running) << port->openError();
+        port->Register(message, true);
+        procedure = std::make_unique<core::protocol::ExchangeProcedure>(*port, message);
+    }
+    void TearDown() override {
+        procedure.reset();
+        port->Close();
+        SimLineTest::TearDown();
+    }
+
+    FileRecord record(uint8_t address, std::size_t file) const { return bus.settings(address)->fileRecord(file); }
+
+    // Declared before the port, so that it outlives the worker.
+    CommMessage message;
+    std::unique_ptr<CommPort> port;
+    std::unique_ptr<core::protocol::ExchangeProcedure> procedure;
+};
+
+TEST_F(ActiveFileEditRunTest, EachEditChangesOnlyItsFieldOfTheActiveFile) {
+    const FileRecord before = record(1, 0);
+    const EditRunResult threshold = runEditToEnd(*procedure, 1, ThresholdEdit{250}, std::nullopt);
+    ASSERT_EQ(threshold.outcome, EditRunOutcome::Written);
+    FileRecord expected = before;
+    expected.setThreshold(250);
+    EXPECT_EQ(record(1, 0), expected);
+    ASSERT_TRUE(threshold.written.has_value());
+    EXPECT_EQ(threshold.written->writeMarker(), BLOCK_WRITE_MARKER);
+    EXPECT_EQ(threshold.written->address(), 1);
+    EXPECT_EQ(threshold.written->scannerAddress(), 1);
+
+    const EditRunResult frequency = runEditToEnd(*procedure, 1, FlickerFrequencyEdit{40}, uint8_t{0});
+    ASSERT_EQ(frequency.outcome, EditRunOutcome::Written);
+    expected.setFlickerFrequency(40);
+    EXPECT_EQ(record(1, 0), expected);
+    // The other files are untouched.
+    EXPECT_EQ(record(1, 1), bus.settings(1)->fileRecord(1));
+}
+
+TEST_F(ActiveFileEditRunTest, SetActiveFileMovesTheScannerToAnotherFile) {
+    ASSERT_EQ(runEditToEnd(*procedure, 4, SetActiveFileEdit{2}, std::nullopt).outcome, EditRunOutcome::Written);
+    EXPECT_EQ(bus.settings(4)->activeFile(), 2);
+    // The next edit, told the new file, changes that file's record.
+    ASSERT_EQ(runEditToEnd(*procedure, 4, FlickerBandwidthEdit{20}, uint8_t{2}).outcome, EditRunOutcome::Written);
+    EXPECT_EQ(record(4, 2).flickerBandwidth(), 20);
+}
+
+TEST_F(ActiveFileEditRunTest, ARecordWithoutItsMarkerIsNeverWritten) {
+    SettingsImage image = *bus.settings(1);
+    FileRecord spoiled = image.fileRecord(0);
+    spoiled.setMarker(4);
+    image.setFileRecord(0, spoiled);
+    ASSERT_EQ(runToEnd(*procedure, commands.writeConfigPage(1, image.bytes, SELECTOR_COMMON_DATA), {1}).accepted,
+              true);
+    const EditRunResult result = runEditToEnd(*procedure, 1, ThresholdEdit{240}, uint8_t{0});
+    EXPECT_EQ(result.outcome, EditRunOutcome::LogicError);
+    EXPECT_FALSE(result.written.has_value());
+    EXPECT_EQ(record(1, 0).threshold(), spoiled.threshold());
+}
+
+TEST_F(ActiveFileEditRunTest, ASilentScannerFailsTheReadAfterEveryAttempt) {
+    ASSERT_TRUE(bus.setSilent(1, true));
+    const EditRunResult result = runEditToEnd(*procedure, 1, ThresholdEdit{240}, uint8_t{0});
+    EXPECT_EQ(result.outcome, EditRunOutcome::ReadFailed);
+    EXPECT_EQ(port->state().totalMessages.load(), static_cast<uint32_t>(core::protocol::DEFAULT_ATTEMPTS));
+}
+
+TEST_F(ActiveFileEditRunTest, AManualGainSwitchesMultipleFuelsOff) {
+    ASSERT_EQ(runEditToEnd(*procedure, 1, GainConfigurationEdit{GainConfiguration::MultipleFuelsOn}, uint8_t{0})
+                  .outcome,
+              EditRunOutcome::Written);
+    ASSERT_TRUE(record(1, 0).multipleFuels());
+    const EditRunResult gain = runEditToEnd(*procedure, 1, ManualGainEdit{100}, uint8_t{0});
+    ASSERT_EQ(gain.outcome, EditRunOutcome::Written);
+    EXPECT_TRUE(gain.multipleFuelsCleared);
+    EXPECT_FALSE(record(1, 0).multipleFuels());
+    EXPECT_EQ(record(1, 0).manualGain(), 100);
+}
+
+} // namespace
+} // namespace simtest
