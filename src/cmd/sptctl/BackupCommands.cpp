@@ -18,7 +18,6 @@
 #include <iostream>
 #include <optional>
 #include <string_view>
-#include <thread>
 
 namespace sptctl {
 
@@ -27,25 +26,16 @@ using namespace core::settings;
 
 namespace {
 
-// The File Editor's pause between two attempts of one exchange.
-constexpr auto ATTEMPT_SPACING = std::chrono::milliseconds(200);
-
 // Reads the scanner's settings image, trying up to `attempts` times. Empty,
 // with the reason in `problem`, when no usable reply came.
 std::optional<SettingsImage> readSettings(LinkSession& session, CommMessage& message, uint8_t address,
                                           int attempts, std::string& problem) {
-    const core::protocol::CommandSet commands;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (attempt > 0) {
-            std::this_thread::sleep_for(ATTEMPT_SPACING);
-        }
-        const int32_t status = session.exchange(message, commands.readIdentity(address));
-        problem = replyProblem(status, message, address);
-        if (problem.empty()) {
-            return SettingsImage::fromBytes(std::span(message.rxBuffer).first(SettingsImage::SIZE));
-        }
+    const auto result = session.request(message, core::protocol::CommandSet().readIdentity(address), {attempts});
+    if (!result.accepted) {
+        problem = replyProblem(result.lastStatus, message, address);
+        return std::nullopt;
     }
-    return std::nullopt;
+    return SettingsImage::fromBytes(std::span(message.rxBuffer).first(SettingsImage::SIZE));
 }
 
 std::string lowerCase(std::string text) {
@@ -140,9 +130,9 @@ int runRestore(const std::vector<std::string>& words) {
     std::cerr << TEST_AFTER_COPY_TEXT << "\n";
 
     prepareRestoreWrite(file, *scanner);
-    const int32_t status = session.exchange(
+    const auto result = session.request(
         message, core::protocol::CommandSet().writeConfigPage(address, file.bytes, SELECTOR_COMMON_DATA));
-    problem = replyProblem(status, message, address);
+    problem = replyProblem(result.lastStatus, message, address);
     if (!problem.empty()) {
         std::cerr << NOT_COPIED_START << path << NOT_COPIED_END << "scanner " << int(address) << ": "
                   << problem << "\n";

@@ -34,8 +34,8 @@ std::string fixed(double value, int decimals) {
 // One exchange with one scanner; prints the reason and returns false when the
 // reply cannot be used.
 bool readOne(LinkSession& session, CommMessage& message, const RequestFrame& request, uint8_t address) {
-    const int32_t status = session.exchange(message, request);
-    const std::string problem = replyProblem(status, message, address);
+    const auto result = session.request(message, request);
+    const std::string problem = replyProblem(result.lastStatus, message, address);
     if (!problem.empty()) {
         std::cerr << "scanner " << int(address) << ": " << problem << "\n";
         return false;

@@ -2,18 +2,12 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
+#include <stdexcept>
 
 namespace sptctl {
 
 using namespace core::link;
 using namespace std::chrono_literals;
-
-namespace {
-// Longer than the link's own limit for the longest reply (1000 ms + 1 ms per
-// byte), so that the worker always finishes an exchange before we give up.
-constexpr auto EXCHANGE_LIMIT = 3000ms;
-} // namespace
 
 std::string statusName(int32_t status) {
     switch (status) {
@@ -52,33 +46,40 @@ LinkSession::LinkSession(const std::string& portPath) {
 }
 
 LinkSession::~LinkSession() {
-    for (auto& message : m_messages) {
-        m_port->withdraw(*message);
+    for (auto& registered : m_messages) {
+        m_port->withdraw(*registered.message);
     }
     m_port->Close();
 }
 
 CommMessage& LinkSession::addMessage(int32_t ownerKey) {
-    m_messages.push_back(std::make_unique<CommMessage>());
-    CommMessage& message = *m_messages.back();
-    message.ownerKey = ownerKey;
-    m_port->Register(message, false);
-    return message;
+    auto message = std::make_unique<CommMessage>();
+    message->ownerKey = ownerKey;
+    m_port->Register(*message, false);
+    auto procedure = std::make_unique<core::protocol::ExchangeProcedure>(*m_port, *message);
+    m_messages.push_back({std::move(message), std::move(procedure)});
+    return *m_messages.back().message;
 }
 
-int32_t LinkSession::exchange(CommMessage& message, const core::protocol::RequestFrame& request) {
-    core::protocol::fillMessage(message, request);
-    m_port->submit(message);
-    const auto deadline = std::chrono::steady_clock::now() + EXCHANGE_LIMIT;
-    int32_t status = COMM_NONE;
-    while ((status = message.status.load(std::memory_order_acquire)) == COMM_NONE &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(2ms);
+core::protocol::ExchangeProcedure& LinkSession::procedure(CommMessage& message) {
+    for (auto& registered : m_messages) {
+        if (registered.message.get() == &message) {
+            return *registered.procedure;
+        }
     }
-    return status;
+    throw std::logic_error("a message this session did not register");
+}
+
+core::protocol::ProcedureResult LinkSession::request(CommMessage& message,
+                                                     const core::protocol::RequestFrame& request,
+                                                     core::protocol::Attempts attempts) {
+    return core::protocol::runToEnd(procedure(message), request, attempts);
 }
 
 std::string replyProblem(int32_t status, const CommMessage& message, uint8_t address) {
+    if (core::protocol::replyAccepted(status, message, address)) {
+        return {};
+    }
     if (status != COMM_DONE) {
         return statusName(status);
     }

@@ -3,6 +3,7 @@
 // commands exchange through the program's own link worker.
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
+#include "core/protocol/ExchangeProcedure.h"
 #include "core/protocol/RequestFrame.h"
 
 #include <memory>
@@ -29,19 +30,27 @@ public:
     // A message registered with `ownerKey`, as a scanner icon registers its own.
     core::link::CommMessage& addMessage(int32_t ownerKey);
 
-    // Sends `request` on `message` and waits for its outcome. Returns the final
-    // status; COMM_NONE when nothing came back in time (a failed write).
-    int32_t exchange(core::link::CommMessage& message, const core::protocol::RequestFrame& request);
+    // Sends `request` on `message` with the program's exchange procedure and
+    // waits for its result: one attempt unless `attempts` says more.
+    core::protocol::ProcedureResult request(core::link::CommMessage& message,
+                                            const core::protocol::RequestFrame& request,
+                                            core::protocol::Attempts attempts = {1});
+    // The procedure that runs the requests of `message` (one of addMessage's).
+    core::protocol::ExchangeProcedure& procedure(core::link::CommMessage& message);
 
     core::link::CommPort& port() { return *m_port; }
 
 private:
     std::unique_ptr<core::link::CommPort> m_port;
-    std::vector<std::unique_ptr<core::link::CommMessage>> m_messages;
+    struct Registered {
+        std::unique_ptr<core::link::CommMessage> message;
+        std::unique_ptr<core::protocol::ExchangeProcedure> procedure;
+    };
+    std::vector<Registered> m_messages;
 };
 
-// Explains why a reply cannot be used: a failed exchange, a reply from another
-// address or of the wrong length. Empty when the reply is good.
+// Explains why a reply was not accepted: a failed exchange, a reply from
+// another address or of the wrong length. Empty when the reply is good.
 std::string replyProblem(int32_t status, const core::link::CommMessage& message, uint8_t address);
 
 } // namespace sptctl
