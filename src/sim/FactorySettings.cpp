@@ -33,6 +33,8 @@ constexpr int8_t FACTORY_TEMPERATURE = 25;
 // Product byte of a model 3+ scanner: MB with the Bluetooth option; board code
 // 0x2A. Together they are the part number 73912600-A1-MB.
 constexpr uint8_t PRODUCT_MB_BLUETOOTH = 0x10;
+// The SB product: the non-programmable model.
+constexpr uint8_t PRODUCT_SB = 0x01;
 constexpr uint8_t BOARD_CODE_MODEL4 = 0x2A;
 
 // Calibration of both 4-20 mA outputs: slope 1.000, offset 0.00.
@@ -73,6 +75,9 @@ SettingsImage factorySettings(const ScannerSetup& setup) {
     if (core::protocol::modelFromSerial(setup.serial) == 4) {
         image.setProductByte(PRODUCT_MB_BLUETOOTH);
         image.setBoardCode(BOARD_CODE_MODEL4);
+    }
+    if (setup.sbProduct) {
+        image.setProductByte(static_cast<uint8_t>(image.productByte() | PRODUCT_SB));
     }
     image.setBoardRevision('A');
     image.setCalibrationSlope(core::settings::CurrentOutput::One, UNITY_SLOPE);

@@ -31,6 +31,11 @@ std::optional<core::protocol::FirmwareVersion> firmwareFrom(std::string_view tex
 } // namespace
 
 std::optional<ScannerSetup> parseScannerSetup(std::string_view text) {
+    constexpr std::string_view SB_SUFFIX = ":SB";
+    const bool sbProduct = text.size() > SB_SUFFIX.size() && text.ends_with(SB_SUFFIX);
+    if (sbProduct) {
+        text.remove_suffix(SB_SUFFIX.size());
+    }
     const std::size_t first = text.find(':');
     if (first == std::string_view::npos) {
         return std::nullopt;
@@ -47,6 +52,7 @@ std::optional<ScannerSetup> parseScannerSetup(std::string_view text) {
     ScannerSetup setup;
     setup.address = static_cast<uint8_t>(*address);
     setup.serial = *serial;
+    setup.sbProduct = sbProduct;
     if (second != std::string_view::npos) {
         const auto firmware = firmwareFrom(text.substr(second + 1));
         if (!firmware) {
@@ -58,7 +64,8 @@ std::optional<ScannerSetup> parseScannerSetup(std::string_view text) {
 }
 
 std::string scannerSetupText(const ScannerSetup& setup) {
-    return std::to_string(setup.address) + ":" + std::to_string(setup.serial) + ":" + setup.firmware.text();
+    return std::to_string(setup.address) + ":" + std::to_string(setup.serial) + ":" + setup.firmware.text() +
+           (setup.sbProduct ? ":SB" : "");
 }
 
 } // namespace sim

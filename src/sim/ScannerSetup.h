@@ -1,7 +1,8 @@
 #pragma once
 // What makes one simulated scanner: where it answers, who it is and which
 // firmware it runs. Written on the command line and in steering commands as
-// "ADDR:SERIAL[:FIRMWARE]", for example "4:712345:6.0".
+// "ADDR:SERIAL[:FIRMWARE][:SB]", for example "4:712345:6.0"; SB makes it the
+// non-programmable SB product.
 #include "core/protocol/FirmwareVersion.h"
 
 #include <cstdint>
@@ -16,9 +17,11 @@ struct ScannerSetup {
     // Decimal serial number, 0 to 999999; it decides the model (700000 and up: 3+).
     uint32_t serial = 0;
     core::protocol::FirmwareVersion firmware{6, 0};
+    // The SB product, whose setpoints only factory access may change.
+    bool sbProduct = false;
 };
 
-// Empty when the text does not read as ADDR:SERIAL[:MAJOR.MINOR] with an
+// Empty when the text does not read as ADDR:SERIAL[:MAJOR.MINOR][:SB] with an
 // address 1 to 127, a serial number of at most six digits and single-digit
 // firmware numbers.
 std::optional<ScannerSetup> parseScannerSetup(std::string_view text);
