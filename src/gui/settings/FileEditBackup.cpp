@@ -1,0 +1,284 @@
+#include "gui/settings/FileEditBackup.h"
+
+#include "core/analysis/HistoryNotices.h"
+#include "core/protocol/CommandSet.h"
+#include "core/settings/BackupNotices.h"
+#include "core/settings/ConfigWrite.h"
+#include "core/settings/RestoreCheck.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/SettingsFileMerge.h"
+#include "gui/services/Notices.h"
+#include "gui/services/Prompts.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QTimer>
+
+#include <cmath>
+
+namespace gui::settings {
+
+using core::Notice;
+using core::NoticeIcon;
+using core::settings::SettingsImage;
+
+namespace {
+
+// The pause between choosing the file and the first request, in which the
+// file dialog's window goes away.
+constexpr int START_DELAY_MS = 50;
+// How often the procedure is looked at while a request is in flight.
+constexpr int TICK_MS = 5;
+constexpr const char* FILTER = "SPT File (*.spt)";
+constexpr const char* SAVE_CAPTION = "Scanner File Save";
+constexpr const char* COPY_CAPTION = "File Copy";
+constexpr const char* COPY_ALERT_CAPTION = "File Copy Alert";
+
+QString text(std::string_view view) {
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+Notice notice(const char* caption, const QString& body, NoticeIcon icon,
+              core::NoticeButtons buttons = core::NoticeButtons::Ok) {
+    return {caption, body.toStdString(), icon, buttons};
+}
+
+Notice communicationsError() {
+    return {std::string(core::analysis::COMM_NOTICE_CAPTION),
+            std::string(core::analysis::COMMUNICATIONS_ERROR_TEXT)};
+}
+
+} // namespace
+
+FileEditBackup::FileEditBackup(Context context, QObject* parent)
+    : QObject(parent), m_context(std::move(context)), m_tick(new QTimer(this)) {
+    m_tick->setObjectName("backupExchangeTick");
+    m_tick->setInterval(TICK_MS);
+    connect(m_tick, &QTimer::timeout, this, &FileEditBackup::onTick);
+}
+
+void FileEditBackup::request(const core::protocol::RequestFrame& frame, core::protocol::Attempts attempts,
+                             std::function<void(bool accepted)> then) {
+    if (!m_context.procedure->start(frame, core::protocol::ExchangeProcedure::Clock::now(), attempts)) {
+        then(false);
+        return;
+    }
+    m_then = std::move(then);
+    m_tick->start();
+}
+
+void FileEditBackup::onTick() {
+    const auto result = m_context.procedure->poll(core::protocol::ExchangeProcedure::Clock::now());
+    if (!result) {
+        return;
+    }
+    m_tick->stop();
+    std::exchange(m_then, nullptr)(result->accepted);
+}
+
+void FileEditBackup::tell(const Notice& shown) {
+    if (!m_silent) {
+        services::Notices::current().show(shown);
+    }
+}
+
+// ---- Save
+
+void FileEditBackup::save() {
+    if (m_busy || !m_context.permitted()) {
+        return;
+    }
+    const auto path =
+        services::Prompts::current().saveFile("Save Scanner File", FILTER, m_context.serialText() + ".spt");
+    if (!path) {
+        return;
+    }
+    if (QFileInfo(*path).suffix().toLower() != text(core::settings::SETTINGS_FILE_EXTENSION)) {
+        services::Notices::current().show(
+            notice("File Name Error", text(core::settings::INVALID_FILE_NAME_TEXT), NoticeIcon::Error));
+        return;
+    }
+    m_silent = false;
+    m_busy = true;
+    m_path = *path;
+    QTimer::singleShot(START_DELAY_MS, this, &FileEditBackup::startSave);
+}
+
+void FileEditBackup::saveSilently(const QString& path) {
+    if (m_busy) {
+        emit saveFinished(false);
+        return;
+    }
+    m_silent = true;
+    m_busy = true;
+    m_path = path;
+    startSave();
+}
+
+void FileEditBackup::startSave() {
+    const core::protocol::CommandSet commands;
+    request(commands.readIdentity(m_context.address), {2}, [this, commands](bool accepted) {
+        if (!accepted) {
+            tell(communicationsError());
+            endSave(false);
+            return;
+        }
+        // The image saved is the one read right before the write.
+        request(commands.readIdentity(m_context.address), {1},
+                [this](bool again) { afterSecondRead(again); });
+    });
+}
+
+void FileEditBackup::afterSecondRead(bool accepted) {
+    if (!accepted) {
+        tell(notice(SAVE_CAPTION, text(core::settings::SAVE_COMM_ERROR_TEXT), NoticeIcon::Warning));
+        endSave(false);
+        return;
+    }
+    const auto image = SettingsImage::fromBytes(m_context.procedure->reply());
+    const auto written = core::settings::writeSettingsFile(m_path.toStdString(), *image);
+    if (!written.ok()) {
+        if (const auto fileNotice = written.notice(m_silent)) {
+            services::Notices::current().show(*fileNotice);
+        }
+        tell(notice(SAVE_CAPTION, text(core::settings::SAVE_FILE_ERROR_TEXT), NoticeIcon::Warning));
+        endSave(false);
+        return;
+    }
+    tell(notice(SAVE_CAPTION, text(core::settings::SAVED_TEXT) + m_path, NoticeIcon::None));
+    endSave(true);
+}
+
+void FileEditBackup::endSave(bool saved) {
+    m_busy = false;
+    if (!m_silent) {
+        m_path.clear();
+    }
+    emit saveFinished(saved);
+}
+
+// ---- Restore
+
+void FileEditBackup::restore() {
+    if (m_busy || !m_context.permitted()) {
+        return;
+    }
+    const auto path = services::Prompts::current().openFile("Restore Scanner File", FILTER, "*.spt");
+    if (!path) {
+        return;
+    }
+    m_silent = false;
+    m_busy = true;
+    m_path = *path;
+    QTimer::singleShot(START_DELAY_MS, this, &FileEditBackup::startRestore);
+}
+
+void FileEditBackup::restoreSilently(const QString& path) {
+    if (m_busy) {
+        emit restoreFinished(false);
+        return;
+    }
+    m_silent = true;
+    m_busy = true;
+    m_path = path;
+    startRestore();
+}
+
+void FileEditBackup::startRestore() {
+    request(core::protocol::CommandSet().readIdentity(m_context.address), {2},
+            [this](bool accepted) { afterScannerRead(accepted); });
+}
+
+void FileEditBackup::afterScannerRead(bool accepted) {
+    if (!accepted) {
+        tell(communicationsError());
+        endRestore(false, {}, false);
+        return;
+    }
+    m_scanner = SettingsImage::fromBytes(m_context.procedure->reply());
+    SettingsImage file;
+    const auto read = core::settings::readSettingsFile(m_path.toStdString(), file);
+    if (!read.ok()) {
+        // The reader's own notice says what went wrong.
+        if (const auto fileNotice = read.notice(m_silent)) {
+            services::Notices::current().show(*fileNotice);
+        }
+        endRestore(false, {}, false);
+        return;
+    }
+    if (!core::settings::restoreCompatible(file, *m_scanner)) {
+        tell(notice("File upload Error", text(core::settings::INCOMPATIBLE_TEXT), NoticeIcon::Warning));
+        endRestore(false, {}, false);
+        return;
+    }
+    if (file.address() != m_context.address && !m_silent) {
+        const QString question = text(core::settings::OTHER_ADDRESS_QUESTION_START) + m_path +
+                                 text(core::settings::OTHER_ADDRESS_QUESTION_END);
+        if (services::Notices::current().show(notice(COPY_ALERT_CAPTION, question, NoticeIcon::Warning,
+                                                      core::NoticeButtons::YesNo)) == core::NoticeAnswer::Yes) {
+            file.setAddress(m_context.address);
+        }
+    }
+    tell(notice(COPY_ALERT_CAPTION, text(core::settings::TEST_AFTER_COPY_TEXT), NoticeIcon::Warning));
+    if (file.address() != m_context.address) {
+        // Answered No (or, silently, a file of another address): nothing is
+        // written.
+        endRestore(false, {}, false);
+        return;
+    }
+    writeRestore(file);
+}
+
+void FileEditBackup::writeRestore(SettingsImage file) {
+    const core::protocol::CommandSet commands;
+    core::protocol::RequestFrame frame;
+    if (m_silent) {
+        const SettingsImage merged = core::settings::prepareMergedRestoreWrite(file, *m_scanner);
+        frame = commands.writeConfigPage(m_context.address, merged.bytes, merged.selector());
+    } else {
+        core::settings::prepareRestoreWrite(file, *m_scanner);
+        frame = commands.writeConfigPage(m_context.address, file.bytes, core::settings::SELECTOR_COMMON_DATA);
+    }
+    request(frame, {1}, [this](bool accepted) {
+        endRestore(accepted,
+                   accepted ? m_path + text(core::settings::COPIED_TEXT)
+                            : text(core::settings::NOT_COPIED_START) + m_path +
+                                  text(core::settings::NOT_COPIED_END),
+                   !accepted);
+    });
+}
+
+void FileEditBackup::endRestore(bool restored, const QString& report, bool failed) {
+    if (!report.isEmpty()) {
+        tell(notice(COPY_CAPTION, report, failed ? NoticeIcon::Error : NoticeIcon::Information));
+    }
+    m_busy = false;
+    if (!m_silent) {
+        m_path.clear();
+    }
+    emit restoreFinished(restored);
+}
+
+// ---- Print
+
+void FileEditBackup::print(QPrinter& printer) {
+    if (!services::Prompts::current().choosePrinter(printer)) {
+        return;
+    }
+    printer.setDocName("Printing Talvo Software Setup Window");
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return;
+    }
+    // Device units, as the page was laid out for the printer's own dots.
+    constexpr int LEFT = 300;
+    for (int line = 1; line <= 4; ++line) {
+        painter.drawText(LEFT, LEFT * line, QString("%1 Sent to the Printer").arg(line));
+    }
+    const int right = static_cast<int>(std::trunc(printer.resolution() * 8.5)) - LEFT;
+    painter.drawLine(LEFT, 1500, right, 1500);
+    painter.end();
+}
+
+} // namespace gui::settings

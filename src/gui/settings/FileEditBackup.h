@@ -1,0 +1,84 @@
+#pragma once
+// The File Editor's Backup menu and its print command: a scanner's settings
+// saved to a settings file and restored from one, with every question and
+// notice of the window, or silently for the scanner replacement, which reads
+// only the result. The requests go through the editor's command message with
+// the engine's exchange procedure, polled from a timer: the window and every
+// other one stay live meanwhile.
+#include "core/Notice.h"
+#include "core/protocol/ExchangeProcedure.h"
+#include "core/settings/SettingsImage.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QPrinter;
+class QTimer;
+class QWidget;
+
+namespace gui::settings {
+
+class FileEditBackup : public QObject {
+    Q_OBJECT
+public:
+    struct Context {
+        QWidget* window = nullptr;
+        core::protocol::ExchangeProcedure* procedure = nullptr;
+        uint8_t address = 0;
+        // The editor's permission check; it tells the operator why not.
+        std::function<bool()> permitted;
+        // The scanner's serial number ("%06X"), the proposed file name; empty
+        // while not known.
+        std::function<QString()> serialText;
+    };
+
+    explicit FileEditBackup(Context context, QObject* parent = nullptr);
+
+    // Backup > "&Save Scanner File" and "&Restore Scanner File".
+    void save();
+    void restore();
+    // The same without a dialog or a message box, into or from `path`; the
+    // result comes as saveFinished / restoreFinished.
+    void saveSilently(const QString& path);
+    void restoreSilently(const QString& path);
+
+    // The standard Print command (57607): one page on the chosen printer.
+    void print(QPrinter& printer);
+
+    bool busy() const { return m_busy; }
+
+signals:
+    void saveFinished(bool saved);
+    void restoreFinished(bool restored);
+
+private:
+    // Runs `request` with `attempts`, then `then` with whether it was
+    // accepted. A request refused because another is in flight counts as
+    // not accepted.
+    void request(const core::protocol::RequestFrame& frame, core::protocol::Attempts attempts,
+                 std::function<void(bool accepted)> then);
+    void onTick();
+
+    void startSave();
+    void afterSecondRead(bool accepted);
+    void startRestore();
+    void afterScannerRead(bool accepted);
+    void writeRestore(core::settings::SettingsImage file);
+    void endSave(bool saved);
+    void endRestore(bool restored, const QString& report, bool failed);
+    // Shows the notice unless silent.
+    void tell(const core::Notice& notice);
+
+    Context m_context;
+    QTimer* m_tick;
+    std::function<void(bool)> m_then;
+    bool m_busy = false;
+    bool m_silent = false;
+    QString m_path;
+    std::optional<core::settings::SettingsImage> m_scanner;
+};
+
+} // namespace gui::settings
