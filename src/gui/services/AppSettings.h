@@ -18,6 +18,10 @@ inline constexpr const char* DONT_SHOW_GETTING_STARTED = "DontShowGettingStarted
 inline constexpr const char* BT_RESET_DELAY = "DelayForScannerResetAfterBTConfig";
 inline constexpr const char* BT_FLAME_OFF_ENFORCED = "BluetoothFxFlameOffEnforced";
 inline constexpr const char* FACTORY_PASSWORD = "FactoryPassword";
+// The service secret the day passwords of factory access are derived from;
+// support sets it on a technician's machine, and without it only the fixed
+// factory password opens factory access.
+inline constexpr const char* FACTORY_SECRET = "FactorySecret";
 inline constexpr const char* FIRST_RUN_PASSWORD = "FirstRunPassword";
 inline constexpr const char* RESERVED_ADDRESS_CODE = "ReservedAddressCode";
 inline constexpr const char* NOISE_FILTER_CODE = "NoiseFilterCode";
