@@ -1,36 +1,23 @@
 #include "FactoryCommands.h"
 
 #include "Arguments.h"
+#include "FactoryAccess.h"
 #include "UserSettings.h"
 
 #include "core/io/AtomicFile.h"
 #include "core/settings/FactoryPassword.h"
 
-#include <ctime>
 #include <iostream>
 
 namespace sptctl {
 
 namespace {
 
-// The desktop program's name for the service secret in its settings.
-constexpr const char* SECRET_SETTING = "FactorySecret";
 // A secret is a line of text; a file much larger was chosen by mistake.
 constexpr std::size_t SECRET_FILE_LIMIT = 64 * 1024;
 
 bool allDigits(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// Today as the scanner's technician sees it: the local calendar day, like
-// the File Editor's check.
-std::chrono::year_month_day localToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
-                                       std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
-                                       std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
 // The file's text without its line end; a secret file written with echo or

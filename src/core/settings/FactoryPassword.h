@@ -18,6 +18,9 @@
 
 namespace core::settings {
 
+// The fixed factory password the program ships with; a site may replace it in
+// its settings.
+inline constexpr const char* FACTORY_PASSWORD_DEFAULT = "K&rop5831";
 // The longest entry the password field takes.
 inline constexpr std::size_t FACTORY_ENTRY_MAX_LENGTH = 16;
 // Days either side of today whose day password is accepted.

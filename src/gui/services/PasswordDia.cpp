@@ -1,5 +1,7 @@
 #include "gui/services/PasswordDia.h"
 
+#include "core/settings/FactoryPassword.h"
+
 #include "gui/services/AppSettings.h"
 #include "gui/services/Notices.h"
 #include "gui/services/Prompts.h"
@@ -19,7 +21,7 @@ struct BuiltIn {
 // that a site can change them (or keep only a verifier of them); these values
 // apply while the setting is absent.
 constexpr BuiltIn BUILT_IN_CODES[] = {
-    {setting::FACTORY_PASSWORD, "K&rop5831"},
+    {setting::FACTORY_PASSWORD, core::settings::FACTORY_PASSWORD_DEFAULT},
     {setting::FIRST_RUN_PASSWORD, "Qorb"},
     {setting::RESERVED_ADDRESS_CODE, "Vev Zudid"},
     {setting::NOISE_FILTER_CODE, "frond"},
