@@ -21,7 +21,7 @@ bool allDigits(const std::string& text) {
 }
 
 // The file's text without its line end; a secret file written with echo or
-// an editor has one that is not part of the secret.
+// an editor has one that does not belong to the secret.
 std::string secretFromFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     const core::io::FileResult read = core::io::readWholeFile(path, SECRET_FILE_LIMIT, bytes);

@@ -91,7 +91,7 @@ char simpleEscape(char c) {
 std::optional<std::string> unquoted(std::string_view raw) {
     std::string text;
     bool inQuotes = false;
-    // Spaces at the end of an unquoted stretch are not part of the value.
+    // Spaces at the end of an unquoted stretch do not belong to the value.
     std::size_t keep = 0;
     for (std::size_t at = 0; at < raw.size();) {
         const char c = raw[at++];

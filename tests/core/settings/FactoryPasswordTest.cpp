@@ -43,7 +43,7 @@ TEST(FactoryPassword, DerivesTheDayPasswordFromSerialAndDate) {
     EXPECT_TRUE(dayPassword("", SERIAL, TODAY).empty());
 }
 
-// A leading zero of the serial is part of the message: 012345, not 12345.
+// A leading zero of the serial belongs to the message: 012345, not 12345.
 TEST(FactoryPassword, WritesTheSerialAsSixDigits) {
     EXPECT_NE(dayPassword(SECRET, 0x012345, TODAY), dayPassword(SECRET, 0x123450, TODAY));
     EXPECT_EQ(dayPassword(SECRET, 0x012345, TODAY).size(), 8u);

@@ -45,11 +45,13 @@ QString entryOf(const QString& description) {
     if (description == "<today, capitals>") {
         return dayPassword(SERIAL).toUpper();
     }
-    if (description == "<three days ago>") {
-        return dayPassword(SERIAL, -3);
+    // Clear of the window's ends, so that midnight passing during the test
+    // changes nothing; the engine's tests hold the ends themselves.
+    if (description == "<two days ago>") {
+        return dayPassword(SERIAL, -2);
     }
-    if (description == "<four days ahead>") {
-        return dayPassword(SERIAL, 4);
+    if (description == "<a week ahead>") {
+        return dayPassword(SERIAL, 7);
     }
     if (description == "<another scanner>") {
         return dayPassword(0x512346);
@@ -83,8 +85,8 @@ private slots:
 
         QTest::newRow("today's day password") << "<today>" << true << false << true;
         QTest::newRow("day password in capitals") << "<today, capitals>" << true << true << true;
-        QTest::newRow("three days old") << "<three days ago>" << true << true << true;
-        QTest::newRow("four days ahead") << "<four days ahead>" << true << true << false;
+        QTest::newRow("two days old") << "<two days ago>" << true << true << true;
+        QTest::newRow("a week ahead") << "<a week ahead>" << true << true << false;
         QTest::newRow("another scanner's") << "<another scanner>" << true << true << false;
         QTest::newRow("without a secret") << "<today>" << false << true << false;
         QTest::newRow("fixed password") << "K&rop5831" << false << true << true;
