@@ -23,6 +23,13 @@ struct Intervals {
     int networkSettle = 1000;        // network window: timer 301, the opened network is marked unmodified
     int networkArrange = 1000;       // network window: timer 999, arranging after Add Scanner Icon
     int stripChartLines = 1000;      // network window: timer 104, the strip icons' lines drawn anew
+    int editorSettingsFirst = 50;      // File Editor: the first identity read after opening
+    int editorSettingsRefresh = 10000; // File Editor: the identity read after that
+    int editorEditStart = 50;          // File Editor: timer 102, an edit starts on the line
+    int editorSpinWrite = 100;         // File Editor: timers 103/104, a look at gathered spin clicks
+    int editorNotice = 50;             // File Editor: the low-threshold warning after the status shows it
+    int editorFlameFrame = 150;        // File Editor: the next frame of the flame picture
+    int programmingTime = 7200000;     // File Editor: programming mode enabled with the password lasts
 };
 
 Intervals& intervals();
