@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
@@ -60,6 +61,11 @@ private slots:
     void cleanup();
 
     void opensWithTheFileAndThenTheScannersIdentity();
+    void statusDisplayFollowsTheScanner();
+    void lowThresholdIsWarnedOnce();
+    void gainConfigurationIsWrittenOnlyWhenItChanges_data();
+    void gainConfigurationIsWrittenOnlyWhenItChanges();
+    void buttonsOpenTheNetworksDataWindows();
     void thresholdReleasedAtTheTopIsWrittenAsTheHighestCode();
     void quickFrequencyClicksAreWrittenOnce();
     void bandwidthClickKeepsTheBandInsideTheRange_data();
@@ -100,6 +106,7 @@ void FileEditDiaTest::cleanup() {
     m_view.reset();
     m_document.reset();
     FileEditorHost::setFactory({});
+    gui::network::FlameIcon::setDataWindowFactory({});
     gui::services::intervals() = gui::services::Intervals{};
     if (m_line) {
         QVERIFY(m_line->keepsNothingRetired());
@@ -175,6 +182,90 @@ void FileEditDiaTest::opensWithTheFileAndThenTheScannersIdentity() {
     QVERIFY(dia.findChild<QMenu*>("menuBackup")->toolTipsVisible());
 }
 
+void FileEditDiaTest::statusDisplayFollowsTheScanner() {
+    QVERIFY(m_line->bus.setFlame(ADDRESS, false));
+    QVERIFY(m_line->bus.setTemperature(ADDRESS, 50));
+    QVERIFY(m_line->bus.setFaultWord(ADDRESS, 0x0100));
+    openEditor();
+    FileEditDia& dia = editor();
+    const auto* flameGroup = dia.findChild<QGroupBox*>("flameGroup");
+    QVERIFY(guitest::waitFor([&] { return flameGroup->title() == "Flame Off"; }));
+    QCOMPARE(dia.statusView().bars().flickerColour(), gui::settings::FLICKER_FLAME_OFF);
+    QCOMPARE(dia.statusView().picture().shown(), gui::settings::FlamePicture::Shown::FlameOff);
+    QCOMPARE(dia.findChild<QLabel*>("temperature")->text(), QString("Temperature: 50 C  (122 F)"));
+    QVERIFY(dia.findChild<QCheckBox*>("fault")->isChecked());
+    // A model 1 scanner has no maximum automatic gain.
+    QVERIFY(dia.findChild<QWidget*>("maxAutoGainBox")->isHidden());
+
+    // The threshold shown is the scanner's, with one decimal.
+    const double threshold = (activeRecord(m_line->bus).threshold() - 232) * 0.25;
+    QCOMPARE(dia.findChild<QLabel*>("thresholdValue")->text(), QString::asprintf("%5.1f", threshold));
+
+    QVERIFY(m_line->bus.setFlame(ADDRESS, true));
+    QVERIFY(m_line->bus.setFaultWord(ADDRESS, 0));
+    QVERIFY(guitest::waitFor([&] { return flameGroup->title() == "Flame On"; }));
+    QCOMPARE(dia.statusView().bars().flickerColour(), gui::settings::FLICKER_FLAME_ON);
+    QCOMPARE(dia.statusView().picture().shown(), gui::settings::FlamePicture::Shown::Flame);
+    QVERIFY(guitest::waitFor([&] { return !dia.findChild<QCheckBox*>("fault")->isChecked(); }));
+    QCOMPARE(m_session->notices.shown.size(), std::size_t{0});
+}
+
+void FileEditDiaTest::lowThresholdIsWarnedOnce() {
+    // -40 dB: within 3 dB of a model 1 scanner's -42 dB axis.
+    QVERIFY(editOnScanner(core::settings::ThresholdEdit{72}));
+    openEditor();
+    QVERIFY(guitest::waitFor([&] { return !m_session->notices.shown.empty(); }));
+    QCOMPARE(m_session->notices.captions(), QStringList{"Threshold Warning"});
+    QCOMPARE(m_session->notices.texts(), QStringList{"Low thresholds values not recomended"});
+    QCOMPARE(m_session->notices.shown.front().icon, core::NoticeIcon::Warning);
+
+    // Every status after shows the same threshold; the warning stays given.
+    const int polls = m_line->framesReceived("01 41 00 00");
+    QVERIFY(guitest::waitFor([&] { return m_line->framesReceived("01 41 00 00") > polls + 10; }));
+    QCOMPARE(m_session->notices.shown.size(), std::size_t{1});
+}
+
+void FileEditDiaTest::gainConfigurationIsWrittenOnlyWhenItChanges_data() {
+    QTest::addColumn<bool>("clickTheStateInForce");
+    QTest::newRow("the other state") << false;
+    QTest::newRow("the state in force") << true;
+}
+
+void FileEditDiaTest::gainConfigurationIsWrittenOnlyWhenItChanges() {
+    QFETCH(bool, clickTheStateInForce);
+    const bool automatic = activeRecord(m_line->bus).automaticGain();
+    openEditor();
+    QVERIFY(guitest::waitFor([&] { return identityShown() && editor().fileNumber() == 0; }));
+    const char* box = (automatic == clickTheStateInForce) ? "automatic" : "manual";
+    auto* check = editor().findChild<QCheckBox*>(box);
+    QVERIFY(guitest::waitFor([&] { return check->isChecked() == clickTheStateInForce; }));
+    check->click();
+    if (clickTheStateInForce) {
+        QVERIFY(!editor().editBusy());
+        QVERIFY(check->isChecked());
+        QTest::qWait(300);
+        QCOMPARE(m_line->framesReceived(WRITE_FILE), 0);
+        QCOMPARE(activeRecord(m_line->bus).automaticGain(), automatic);
+    } else {
+        QVERIFY(guitest::waitFor([&] { return m_line->framesReceived(WRITE_FILE) == 1 && !editor().editBusy(); }));
+        QCOMPARE(activeRecord(m_line->bus).automaticGain(), !automatic);
+        QVERIFY(guitest::waitFor([&] { return check->isChecked(); }));
+    }
+}
+
+void FileEditDiaTest::buttonsOpenTheNetworksDataWindows() {
+    gui::network::FlameIcon::setDataWindowFactory(
+        [](gui::network::FlameIcon&, gui::network::FlameIcon::DataWindow) { return new QWidget; });
+    openEditor();
+    const core::network::IconPoll& poll = m_view->icons()[0]->poll();
+    QVERIFY(!poll.windowWanted(core::network::DataWindow::Spectrum));
+    editor().findChild<QPushButton*>("flameFrequencyResponse")->click();
+    QVERIFY(poll.windowWanted(core::network::DataWindow::Spectrum));
+    QVERIFY(!poll.windowWanted(core::network::DataWindow::DetailedStatus));
+    editor().findChild<QPushButton*>("detailedStatus")->click();
+    QVERIFY(poll.windowWanted(core::network::DataWindow::DetailedStatus));
+}
+
 void FileEditDiaTest::thresholdReleasedAtTheTopIsWrittenAsTheHighestCode() {
     openEditor();
     QVERIFY(guitest::waitFor([&] { return identityShown() && editor().fileNumber() == 0; }));
@@ -247,6 +338,13 @@ void FileEditDiaTest::editWithProgrammingOffIsRefused() {
     QCOMPARE(m_session->notices.texts(),
              QStringList{"Programming mode needs to be enabled to change this setting"});
     QCOMPARE(m_session->notices.shown.front().icon, core::NoticeIcon::Warning);
+    QVERIFY(!dia.editBusy());
+    // Of a control's calls only every other one tells the operator; all are
+    // refused.
+    dragThresholdTo(0);
+    QCOMPARE(m_session->notices.shown.size(), std::size_t{1});
+    dragThresholdTo(0);
+    QCOMPARE(m_session->notices.shown.size(), std::size_t{2});
     QVERIFY(!dia.editBusy());
     // Long enough for a write to have reached the scanner had one started.
     QTest::qWait(300);
