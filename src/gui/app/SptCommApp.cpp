@@ -56,6 +56,7 @@ SptCommApp::~SptCommApp() {
     d->documents.reset();
     d->link->closePort();
     d->startup.reset();
+    network::FileEditorHost::setFactory({});
     if (theApp == this) {
         theApp = nullptr;
     }

@@ -68,8 +68,9 @@ settings::FileEditContext contextOf(const FileEditorSetup& setup, core::link::Co
 
 FileEditorFactory fileEditDiaFactory() {
     return [](const FileEditorSetup& setup) -> std::unique_ptr<NetworkFileEditor> {
-        core::link::CommPort* port =
-            setup.network && setup.network->services().link.port ? setup.network->services().link.port() : nullptr;
+        core::link::CommPort* port = setup.network && setup.network->services().link.port
+                                         ? setup.network->services().link.port()
+                                         : nullptr;
         if (!port) {
             return nullptr;
         }

@@ -49,7 +49,6 @@ public:
     void endProgrammingMode();
 
 private:
-
     GrfCommView& m_view;
     QTimer* m_programmingTimer;
     core::settings::ProgrammingMode m_programming;

@@ -8,8 +8,9 @@ void FileEditCaption::setIdentity(const core::settings::SettingsImage& image) {
     const unsigned serial = (unsigned{image.bytes[SettingsImage::SERIAL_NUMBER]} << 16) |
                             (unsigned{image.bytes[SettingsImage::SERIAL_NUMBER + 1]} << 8) |
                             unsigned{image.bytes[SettingsImage::SERIAL_NUMBER + 2]};
-    m_identity = QString::asprintf(" - SN: %06X - FW: %d.%d", serial, image.bytes[SettingsImage::FIRMWARE_MAJOR],
-                                   image.bytes[SettingsImage::FIRMWARE_MINOR]);
+    m_identity =
+        QString::asprintf(" - SN: %06X - FW: %d.%d", serial, image.bytes[SettingsImage::FIRMWARE_MAJOR],
+                          image.bytes[SettingsImage::FIRMWARE_MINOR]);
 }
 
 QString FileEditCaption::text(const QString& otherText) const {

@@ -25,9 +25,10 @@ FileEditControls::FileEditControls(int lowerAxisDb, EditRequest request, QWidget
     : QWidget(parent), m_request(std::move(request)), m_scale(lowerAxisDb),
       m_automatic(new QCheckBox("Automatic", this)), m_manual(new QCheckBox("Manual", this)),
       m_high(new QCheckBox("High", this)), m_low(new QCheckBox("Low", this)), m_gain(slider("gainSlider")),
-      m_gainValue(new QLabel(this)), m_threshold(slider("thresholdSlider")), m_thresholdValue(new QLabel(this)),
-      m_maxAutoGainBox(new QGroupBox("Max Auto Gain", this)), m_maxAutoGain(slider("maxAutoGainSlider")),
-      m_frequencyValue(new QLabel(this)), m_bandwidthValue(new QLabel(this)), m_frequencyTimer(new QTimer(this)),
+      m_gainValue(new QLabel(this)), m_threshold(slider("thresholdSlider")),
+      m_thresholdValue(new QLabel(this)), m_maxAutoGainBox(new QGroupBox("Max Auto Gain", this)),
+      m_maxAutoGain(slider("maxAutoGainSlider")), m_frequencyValue(new QLabel(this)),
+      m_bandwidthValue(new QLabel(this)), m_frequencyTimer(new QTimer(this)),
       m_bandwidthTimer(new QTimer(this)) {
     setObjectName("editControls");
     m_automatic->setObjectName("automatic");
@@ -42,10 +43,14 @@ FileEditControls::FileEditControls(int lowerAxisDb, EditRequest request, QWidget
     m_frequencyTimer->setObjectName("frequencyWrite");
     m_bandwidthTimer->setObjectName("bandwidthWrite");
 
-    connect(m_automatic, &QCheckBox::clicked, this, [this] { gainConfigurationClicked(GainConfiguration::Automatic); });
-    connect(m_manual, &QCheckBox::clicked, this, [this] { gainConfigurationClicked(GainConfiguration::Manual); });
-    connect(m_high, &QCheckBox::clicked, this, [this] { gainConfigurationClicked(GainConfiguration::HighChannel); });
-    connect(m_low, &QCheckBox::clicked, this, [this] { gainConfigurationClicked(GainConfiguration::LowChannel); });
+    connect(m_automatic, &QCheckBox::clicked, this,
+            [this] { gainConfigurationClicked(GainConfiguration::Automatic); });
+    connect(m_manual, &QCheckBox::clicked, this,
+            [this] { gainConfigurationClicked(GainConfiguration::Manual); });
+    connect(m_high, &QCheckBox::clicked, this,
+            [this] { gainConfigurationClicked(GainConfiguration::HighChannel); });
+    connect(m_low, &QCheckBox::clicked, this,
+            [this] { gainConfigurationClicked(GainConfiguration::LowChannel); });
 
     // While a slider is held it shows what its release would write.
     connect(m_gain, &QSlider::sliderPressed, this, [this] { m_gainDragging = true; });
@@ -55,7 +60,8 @@ FileEditControls::FileEditControls(int lowerAxisDb, EditRequest request, QWidget
             QString::asprintf("%5.1f", core::protocol::gainFromCode(code, m_status && m_status->highGain())));
     });
     connect(m_gain, &QSlider::sliderReleased, this, [this] {
-        m_request(core::settings::ManualGainEdit{core::settings::gainCodeFromSliderPosition(m_gain->value())});
+        m_request(
+            core::settings::ManualGainEdit{core::settings::gainCodeFromSliderPosition(m_gain->value())});
     });
     connect(m_threshold, &QSlider::sliderPressed, this, [this] { m_thresholdDragging = true; });
     connect(m_threshold, &QSlider::sliderMoved, this, [this](int position) {
@@ -81,9 +87,11 @@ FileEditControls::FileEditControls(int lowerAxisDb, EditRequest request, QWidget
     QToolButton* bandwidthUp = spinButton("bandwidthUp", Qt::UpArrow);
     QToolButton* bandwidthDown = spinButton("bandwidthDown", Qt::DownArrow);
     connect(frequencyUp, &QToolButton::clicked, this, [this] { spinClicked(FlickerSetting::Frequency, 1); });
-    connect(frequencyDown, &QToolButton::clicked, this, [this] { spinClicked(FlickerSetting::Frequency, -1); });
+    connect(frequencyDown, &QToolButton::clicked, this,
+            [this] { spinClicked(FlickerSetting::Frequency, -1); });
     connect(bandwidthUp, &QToolButton::clicked, this, [this] { spinClicked(FlickerSetting::Bandwidth, 1); });
-    connect(bandwidthDown, &QToolButton::clicked, this, [this] { spinClicked(FlickerSetting::Bandwidth, -1); });
+    connect(bandwidthDown, &QToolButton::clicked, this,
+            [this] { spinClicked(FlickerSetting::Bandwidth, -1); });
 
     auto* gainGroup = new QGroupBox("Gain", this);
     auto* gainLayout = new QGridLayout(gainGroup);
@@ -202,7 +210,8 @@ void FileEditControls::showStatus(const core::protocol::StatusRecord& status, bo
     m_gain->setEnabled(!status.autoGain());
     m_gain->setValue(core::settings::gainSliderPosition(status.gainCode()));
     m_gainValue->setText(QString::asprintf("%5.1f", status.gain()));
-    m_threshold->setValue(m_scale.thresholdSliderPosition(core::protocol::thresholdDb(status.thresholdCode())));
+    m_threshold->setValue(
+        m_scale.thresholdSliderPosition(core::protocol::thresholdDb(status.thresholdCode())));
     m_thresholdValue->clear();
     m_maxAutoGain->setValue(core::settings::maxAutoGainSliderPosition(status.maxAutoGainCode()));
 }
@@ -211,7 +220,8 @@ void FileEditControls::spinClicked(FlickerSetting setting, int direction) {
     if (!m_status) {
         return;
     }
-    core::settings::FlickerSpin& spin = setting == FlickerSetting::Frequency ? m_frequencySpin : m_bandwidthSpin;
+    core::settings::FlickerSpin& spin =
+        setting == FlickerSetting::Frequency ? m_frequencySpin : m_bandwidthSpin;
     const core::settings::FlickerSpin::Click click =
         spin.click(direction, m_status->flickerFrequency(), m_status->flickerBandwidth(),
                    core::settings::FlickerSpin::Clock::now());
@@ -223,7 +233,8 @@ void FileEditControls::spinClicked(FlickerSetting setting, int direction) {
 }
 
 void FileEditControls::spinTick(FlickerSetting setting) {
-    core::settings::FlickerSpin& spin = setting == FlickerSetting::Frequency ? m_frequencySpin : m_bandwidthSpin;
+    core::settings::FlickerSpin& spin =
+        setting == FlickerSetting::Frequency ? m_frequencySpin : m_bandwidthSpin;
     const std::optional<uint8_t> due = spin.takeDue(core::settings::FlickerSpin::Clock::now());
     if (!due) {
         return;

@@ -53,12 +53,13 @@ FileEditDia::FileEditDia(FileEditContext context, QWidget* parent)
       m_statusView(new FileEditStatusView(m_context.lowerAxisDb, m_context.flameOffPicture,
                                           m_context.noCommunicationPicture, this)),
       m_controls(new FileEditControls(
-          m_context.lowerAxisDb, [this](const core::settings::ActiveFileEdit& edit) { requestControlEdit(edit); },
-          this)),
+          m_context.lowerAxisDb,
+          [this](const core::settings::ActiveFileEdit& edit) { requestControlEdit(edit); }, this)),
       m_programmingButton(new QPushButton("Enable Programming", this)),
-      m_locked(new QCheckBox("Settings Locked", this)), m_settingsTimer(namedTimer(this, "settingsRefresh", true)),
-      m_exchangeTimer(namedTimer(this, "exchangePoll", false)), m_editTimer(namedTimer(this, "editStart", true)),
-      m_status(m_context.status) {
+      m_locked(new QCheckBox("Settings Locked", this)),
+      m_settingsTimer(namedTimer(this, "settingsRefresh", true)),
+      m_exchangeTimer(namedTimer(this, "exchangePoll", false)),
+      m_editTimer(namedTimer(this, "editStart", true)), m_status(m_context.status) {
     setObjectName("FileEditDia");
     setModal(false);
     setWindowTitle("File Editor");
@@ -94,7 +95,8 @@ FileEditDia::FileEditDia(FileEditContext context, QWidget* parent)
         }
     });
     for (int file = 0; file < 4; ++file) {
-        connect(m_menus->setActiveFile(file), &QAction::triggered, this, [this, file] { setActiveFileChosen(file); });
+        connect(m_menus->setActiveFile(file), &QAction::triggered, this,
+                [this, file] { setActiveFileChosen(file); });
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
@@ -206,7 +208,8 @@ void FileEditDia::checkLowThreshold(double thresholdDb) {
     m_lowThresholdLatch = true;
     // Told once the new status is on the screen, not from inside the tick.
     QTimer::singleShot(services::intervals().editorNotice, this, [] {
-        services::tell("Threshold Warning", "Low thresholds values not recomended", core::NoticeIcon::Warning);
+        services::tell("Threshold Warning", "Low thresholds values not recomended",
+                       core::NoticeIcon::Warning);
     });
 }
 
@@ -302,8 +305,9 @@ void FileEditDia::editDone(const core::settings::EditRunResult& result) {
         break;
     }
     if (result.multipleFuelsCleared) {
-        services::tell(APPLICATION_NOTICE_CAPTION, "Multiple Fuels configuration has been disabled.\nYou will need "
-                                                   "to re-enable it if so desired.");
+        services::tell(APPLICATION_NOTICE_CAPTION,
+                       "Multiple Fuels configuration has been disabled.\nYou will need "
+                       "to re-enable it if so desired.");
     }
     m_edit.reset();
     m_editBusy = false;
@@ -343,17 +347,18 @@ void FileEditDia::setActiveFileChosen(int file) {
 void FileEditDia::setActiveFileChecked() {
     const int file = *std::exchange(m_fileToSet, std::nullopt);
     if ((m_image->bytes[SettingsImage::REMOTE_FILE_SELECT] & 0x01) != 0) {
-        services::tell(APPLICATION_NOTICE_CAPTION,
-                       "Could not set actie file because Remote File Select is enabled.\nFiles may be changed "
-                       "only by the input lines.\nRefer to the User's manual.\n\nFrom the menu, select "
-                       "Edit|Remote File Select");
+        services::tell(
+            APPLICATION_NOTICE_CAPTION,
+            "Could not set actie file because Remote File Select is enabled.\nFiles may be changed "
+            "only by the input lines.\nRefer to the User's manual.\n\nFrom the menu, select "
+            "Edit|Remote File Select");
         return;
     }
-    const core::NoticeAnswer answer = services::ask(
-        "Change Active File",
-        "Caution: Changing the active file while the burner is on\nmay cause false flame indication or burner "
-        "trip!\n\nDo you want to change the active file ?",
-        core::NoticeButtons::YesNo, core::NoticeIcon::Warning);
+    const core::NoticeAnswer answer = services::ask("Change Active File",
+                                                    "Caution: Changing the active file while the burner is "
+                                                    "on\nmay cause false flame indication or burner "
+                                                    "trip!\n\nDo you want to change the active file ?",
+                                                    core::NoticeButtons::YesNo, core::NoticeIcon::Warning);
     if (answer == core::NoticeAnswer::Yes && !m_editBusy) {
         queueEdit(core::settings::SetActiveFileEdit{static_cast<uint8_t>(file)});
     }

@@ -69,8 +69,8 @@ bool FileEditLink::startIdentityRead(Clock::time_point now) {
     return m_identityRunning;
 }
 
-std::optional<std::optional<core::settings::SettingsImage>> FileEditLink::pollIdentityRead(
-    Clock::time_point now) {
+std::optional<std::optional<core::settings::SettingsImage>>
+FileEditLink::pollIdentityRead(Clock::time_point now) {
     if (!m_identityRunning) {
         return std::nullopt;
     }

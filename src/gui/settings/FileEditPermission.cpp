@@ -51,7 +51,8 @@ bool FileEditPermission::programmingCheck() {
     return false;
 }
 
-bool FileEditPermission::allowed(bool fromControl, const std::optional<core::settings::SettingsImage>& image) {
+bool FileEditPermission::allowed(bool fromControl,
+                                 const std::optional<core::settings::SettingsImage>& image) {
     bool check = true;
     if (fromControl) {
         ++m_controlCalls;

@@ -28,13 +28,13 @@ QLabel* valueLabel(const char* name, QWidget* parent) {
 
 } // namespace
 
-FileEditStatusView::FileEditStatusView(int lowerAxisDb, const QPixmap& flameOff, const QPixmap& noCommunication,
-                                       QWidget* parent)
+FileEditStatusView::FileEditStatusView(int lowerAxisDb, const QPixmap& flameOff,
+                                       const QPixmap& noCommunication, QWidget* parent)
     : QWidget(parent), m_bars(new SignalBars(lowerAxisDb, this)), m_dcValue(valueLabel("dcValue", this)),
       m_acValue(valueLabel("acValue", this)), m_flickerValue(valueLabel("flickerValue", this)),
       m_thresholdValue(valueLabel("thresholdValue", this)), m_flameGroup(new QGroupBox(this)),
-      m_picture(new FlamePicture(flameOff, noCommunication, m_flameGroup)), m_fault(new QCheckBox("Fault", this)),
-      m_temperature(new QLabel(this)) {
+      m_picture(new FlamePicture(flameOff, noCommunication, m_flameGroup)),
+      m_fault(new QCheckBox("Fault", this)), m_temperature(new QLabel(this)) {
     setObjectName("statusView");
     m_flameGroup->setObjectName("flameGroup");
     m_fault->setObjectName("fault");
@@ -107,8 +107,8 @@ void FileEditStatusView::showStatus(const core::protocol::StatusRecord& status) 
     }
     m_fault->setChecked(status.faultWord() != 0);
     const int celsius = status.temperatureC();
-    m_temperature->setText(
-        QString::asprintf("Temperature: %d C  (%d F)", celsius, core::protocol::fahrenheitFromCelsius(celsius)));
+    m_temperature->setText(QString::asprintf("Temperature: %d C  (%d F)", celsius,
+                                             core::protocol::fahrenheitFromCelsius(celsius)));
 }
 
 void FileEditStatusView::showNoCommunication() {

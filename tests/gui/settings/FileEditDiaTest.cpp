@@ -2,6 +2,7 @@
 // simulator through a real pseudo-terminal: its caption, its edits as the
 // scanner receives them, programming mode and its refusals, Set Active File,
 // and how it behaves when the scanner falls silent.
+#include "gui/settings/FileEditDia.h"
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/ExchangeProcedure.h"
 #include "core/settings/ActiveFileEditRun.h"
@@ -12,7 +13,6 @@
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/GrfCommView.h"
 #include "gui/services/Intervals.h"
-#include "gui/settings/FileEditDia.h"
 #include "gui/settings/FileEditMenus.h"
 #include "gui/settings/FileEditStatusView.h"
 #include "support/AppTestSupport.h"
@@ -247,7 +247,8 @@ void FileEditDiaTest::gainConfigurationIsWrittenOnlyWhenItChanges() {
         QCOMPARE(m_line->framesReceived(WRITE_FILE), 0);
         QCOMPARE(activeRecord(m_line->bus).automaticGain(), automatic);
     } else {
-        QVERIFY(guitest::waitFor([&] { return m_line->framesReceived(WRITE_FILE) == 1 && !editor().editBusy(); }));
+        QVERIFY(guitest::waitFor(
+            [&] { return m_line->framesReceived(WRITE_FILE) == 1 && !editor().editBusy(); }));
         QCOMPARE(activeRecord(m_line->bus).automaticGain(), !automatic);
         QVERIFY(guitest::waitFor([&] { return check->isChecked(); }));
     }
@@ -270,7 +271,8 @@ void FileEditDiaTest::thresholdReleasedAtTheTopIsWrittenAsTheHighestCode() {
     openEditor();
     QVERIFY(guitest::waitFor([&] { return identityShown() && editor().fileNumber() == 0; }));
     dragThresholdTo(0);
-    QVERIFY(guitest::waitFor([&] { return m_line->framesReceived(WRITE_FILE) == 1 && !editor().editBusy(); }));
+    QVERIFY(
+        guitest::waitFor([&] { return m_line->framesReceived(WRITE_FILE) == 1 && !editor().editBusy(); }));
     QCOMPARE(activeRecord(m_line->bus).threshold(), uint8_t{255});
 }
 
@@ -318,7 +320,8 @@ void FileEditDiaTest::bandwidthClickKeepsTheBandInsideTheRange() {
     }));
     editor().findChild<QToolButton*>(button)->click();
     QVERIFY(guitest::waitFor(
-        [&] { return m_line->framesReceived(WRITE_FILE) == writesBefore + 1 && !editor().editBusy(); }, 10000));
+        [&] { return m_line->framesReceived(WRITE_FILE) == writesBefore + 1 && !editor().editBusy(); },
+        10000));
     QCOMPARE(int{activeRecord(m_line->bus).flickerBandwidth()}, written);
     QCOMPARE(int{activeRecord(m_line->bus).flickerFrequency()}, frequency);
 }
@@ -390,7 +393,8 @@ void FileEditDiaTest::setActiveFile() {
         core::protocol::runToEnd(procedure, core::protocol::CommandSet{}.writeConfigPage(
                                                 ADDRESS, image.bytes, core::settings::SELECTOR_COMMON_DATA));
         m_line->port().retire(std::move(message));
-        QCOMPARE(m_line->bus.settings(ADDRESS)->bytes[core::settings::SettingsImage::REMOTE_FILE_SELECT] & 0x01,
+        QCOMPARE(m_line->bus.settings(ADDRESS)->bytes[core::settings::SettingsImage::REMOTE_FILE_SELECT] &
+                     0x01,
                  0x01);
     }
     for (int answer : answers) {
