@@ -66,7 +66,9 @@ private slots:
     void gainConfigurationIsWrittenOnlyWhenItChanges_data();
     void gainConfigurationIsWrittenOnlyWhenItChanges();
     void buttonsOpenTheNetworksDataWindows();
-    void thresholdReleasedAtTheTopIsWrittenAsTheHighestCode();
+    void sliderReleaseWritesItsCode_data();
+    void sliderReleaseWritesItsCode();
+    void swappedScannerClosesTheEditor();
     void quickFrequencyClicksAreWrittenOnce();
     void bandwidthClickKeepsTheBandInsideTheRange_data();
     void bandwidthClickKeepsTheBandInsideTheRange();
@@ -82,7 +84,8 @@ private:
     bool editOnScanner(const core::settings::ActiveFileEdit& edit);
     void openEditor();
     FileEditDia& editor() const;
-    void dragThresholdTo(int position);
+    void dragThresholdTo(int position) { dragTo("thresholdSlider", position); }
+    void dragTo(const char* slider, int position);
     bool identityShown() const;
 
     std::optional<guitest::ScriptedSession> m_session;
@@ -146,8 +149,8 @@ bool FileEditDiaTest::identityShown() const {
     return editor().windowTitle().contains(" - SN: ");
 }
 
-void FileEditDiaTest::dragThresholdTo(int position) {
-    auto* slider = editor().findChild<QSlider*>("thresholdSlider");
+void FileEditDiaTest::dragTo(const char* name, int position) {
+    auto* slider = editor().findChild<QSlider*>(name);
     QVERIFY(slider);
     slider->setSliderDown(true);
     slider->setSliderPosition(position);
@@ -267,13 +270,69 @@ void FileEditDiaTest::buttonsOpenTheNetworksDataWindows() {
     QVERIFY(poll.windowWanted(core::network::DataWindow::DetailedStatus));
 }
 
-void FileEditDiaTest::thresholdReleasedAtTheTopIsWrittenAsTheHighestCode() {
+void FileEditDiaTest::sliderReleaseWritesItsCode_data() {
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("code");
+    // +12 dB at the top is above the highest code: clamped.
+    QTest::newRow("threshold at the top") << "thresholdSlider" << 0 << 255;
+    // 100 - 30 from the bottom of a -42 dB scale (k = 100 / 54):
+    // (70 - 77.8) / 1.85 = -4.2 dB, trunc(-16.8 + 232).
+    QTest::newRow("threshold inside the scale") << "thresholdSlider" << 30 << 215;
+    // trunc(250 - (100 - 50) x 2.2445)
+    QTest::newRow("manual gain") << "gainSlider" << 50 << 137;
+}
+
+void FileEditDiaTest::sliderReleaseWritesItsCode() {
+    QFETCH(QString, slider);
+    QFETCH(int, position);
+    QFETCH(int, code);
+    const bool gain = slider == "gainSlider";
+    if (gain) {
+        QVERIFY(
+            editOnScanner(core::settings::GainConfigurationEdit{core::settings::GainConfiguration::Manual}));
+    }
     openEditor();
-    QVERIFY(guitest::waitFor([&] { return identityShown() && editor().fileNumber() == 0; }));
-    dragThresholdTo(0);
-    QVERIFY(
-        guitest::waitFor([&] { return m_line->framesReceived(WRITE_FILE) == 1 && !editor().editBusy(); }));
-    QCOMPARE(activeRecord(m_line->bus).threshold(), uint8_t{255});
+    QVERIFY(guitest::waitFor([&] {
+        return identityShown() && editor().fileNumber() == 0 &&
+               editor().findChild<QSlider*>(qPrintable(slider))->isEnabled();
+    }));
+    const int writes = m_line->framesReceived(WRITE_FILE);
+    dragTo(qPrintable(slider), position);
+    QVERIFY(guitest::waitFor(
+        [&] { return m_line->framesReceived(WRITE_FILE) == writes + 1 && !editor().editBusy(); }));
+    const core::settings::FileRecord record = activeRecord(m_line->bus);
+    QCOMPARE(int{gain ? record.manualGain() : record.threshold()}, code);
+}
+
+void FileEditDiaTest::swappedScannerClosesTheEditor() {
+    // Made as a network window would, but with a status copy from a scanner of
+    // another generation than the one that answers.
+    gui::settings::FileEditContext context;
+    context.address = ADDRESS;
+    context.name = "Burner 1";
+    context.status.bytes[core::protocol::STATUS_ADDRESS] = ADDRESS;
+    context.status.bytes[core::protocol::STATUS_HARDWARE] = 0x20;
+    context.port = &m_line->port();
+    context.registerMessage = [this](core::link::CommMessage& message, bool priority) {
+        m_line->port().Register(message, priority);
+    };
+    FileEditDia dia(context);
+    dia.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dia));
+    QVERIFY(guitest::waitFor([&] {
+        dia.refreshStatus();
+        return dia.isHidden();
+    }));
+    QCOMPARE(dia.result(), int{QDialog::Accepted});
+    // Shown again it stays: the generation it now knows is the scanner's.
+    dia.show();
+    const int polls = m_line->framesReceived("01 41 00 00");
+    QVERIFY(guitest::waitFor([&] {
+        dia.refreshStatus();
+        return m_line->framesReceived("01 41 00 00") > polls + 3;
+    }));
+    QVERIFY(dia.isVisible());
 }
 
 void FileEditDiaTest::quickFrequencyClicksAreWrittenOnce() {
