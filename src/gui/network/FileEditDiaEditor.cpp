@@ -39,6 +39,7 @@ settings::FileEditContext contextOf(const FileEditorSetup& setup, core::link::Co
     context.programmingEnabled = setup.programmingEnabled;
     context.programming = setup.programming;
     context.port = &port;
+    context.currentPort = setup.network ? setup.network->services().link.port : nullptr;
     context.registerMessage = [&port](core::link::CommMessage& message, bool priority) {
         port.Register(message, priority);
     };

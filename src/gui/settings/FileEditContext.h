@@ -39,6 +39,10 @@ struct FileEditContext {
     std::function<void(core::link::CommMessage&, bool priority)> registerMessage;
     // The open port; the editor is only made while one is open.
     core::link::CommPort* port = nullptr;
+    // The port open now, asked afresh (unset: `port` stays open as long as
+    // the editor). Once it is no longer `port`, that port and its worker are
+    // gone, and the editor must not touch them.
+    std::function<core::link::CommPort*()> currentPort;
 
     // The network window ends programming mode (as its timer would).
     std::function<void()> endProgrammingMode;

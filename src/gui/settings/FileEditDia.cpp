@@ -70,8 +70,9 @@ FileEditDia::FileEditDia(FileEditContext context, QWidget* parent)
     }
 
     if (m_context.port) {
-        m_link = std::make_unique<FileEditLink>(*m_context.port, m_context.registerMessage,
-                                                static_cast<uint8_t>(m_context.address));
+        m_link =
+            std::make_unique<FileEditLink>(*m_context.port, m_context.registerMessage,
+                                           static_cast<uint8_t>(m_context.address), m_context.currentPort);
         m_link->armPoll();
     }
 
@@ -217,6 +218,11 @@ void FileEditDia::readSettings() {
     if (!m_link) {
         return;
     }
+    if (!m_link->usable()) {
+        // The port closed: nothing to read until the editor is opened anew.
+        m_settingsTimer->start(services::intervals().editorSettingsRefresh);
+        return;
+    }
     if (m_editBusy || !m_link->startIdentityRead(std::chrono::steady_clock::now())) {
         // The command message is busy with an edit: the read follows it.
         m_settingsTimer->start(services::intervals().editorEditStart);
@@ -280,6 +286,10 @@ void FileEditDia::queueEdit(const core::settings::ActiveFileEdit& edit) {
 void FileEditDia::startEdit() {
     if (!m_link || !m_edit) {
         m_editBusy = false;
+        return;
+    }
+    if (!m_link->usable()) {
+        editDone(core::settings::EditRunResult{});
         return;
     }
     const std::optional<uint8_t> activeFile = m_file <= 3 ? std::optional<uint8_t>(m_file) : std::nullopt;

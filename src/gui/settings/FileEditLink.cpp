@@ -8,9 +8,10 @@ using core::link::COMM_DONE;
 using core::link::COMM_NONE;
 using core::link::CommMessage;
 
-FileEditLink::FileEditLink(core::link::CommPort& port, const Register& registerMessage, uint8_t address)
-    : m_port(port), m_address(address), m_poll(std::make_unique<CommMessage>()),
-      m_command(std::make_unique<CommMessage>()),
+FileEditLink::FileEditLink(core::link::CommPort& port, const Register& registerMessage, uint8_t address,
+                           std::function<core::link::CommPort*()> currentPort)
+    : m_port(port), m_currentPort(std::move(currentPort)), m_address(address),
+      m_poll(std::make_unique<CommMessage>()), m_command(std::make_unique<CommMessage>()),
       m_procedure(std::make_unique<core::protocol::ExchangeProcedure>(port, *m_command)),
       m_editRun(std::make_unique<core::settings::ActiveFileEditRun>(*m_procedure, address)) {
     const core::protocol::RequestFrame status = m_commands.readStatus(address);
@@ -27,17 +28,36 @@ FileEditLink::~FileEditLink() {
     m_editRun.reset();
     m_procedure->abandon();
     m_procedure.reset();
-    m_port.retire(std::move(m_poll));
-    m_port.retire(std::move(m_command));
+    if (usable()) {
+        m_port.retire(std::move(m_poll));
+        m_port.retire(std::move(m_command));
+        return;
+    }
+    // The port closed under the editor: its table let go of the messages,
+    // unless its worker did not stop in time and still holds them; those are
+    // withdrawn and left to that worker rather than freed under it.
+    for (std::unique_ptr<CommMessage>* message : {&m_poll, &m_command}) {
+        if ((*message)->queued.load(std::memory_order_acquire) != 0) {
+            core::link::markWithdrawn(**message);
+            static_cast<void>(message->release());
+        }
+    }
+}
+
+bool FileEditLink::usable() const {
+    return !m_currentPort || m_currentPort() == &m_port;
 }
 
 void FileEditLink::armPoll() {
+    if (!usable()) {
+        return;
+    }
     m_pollArmed = true;
     m_port.submit(*m_poll);
 }
 
 int32_t FileEditLink::takePollOutcome() {
-    if (!m_pollArmed) {
+    if (!m_pollArmed || !usable()) {
         return COMM_NONE;
     }
     m_pollOutcome = m_poll->status.load(std::memory_order_acquire);
@@ -61,7 +81,7 @@ std::optional<core::protocol::StatusRecord> FileEditLink::polledStatus() const {
 }
 
 bool FileEditLink::startIdentityRead(Clock::time_point now) {
-    if (commandBusy()) {
+    if (commandBusy() || !usable()) {
         return false;
     }
     const core::protocol::RequestFrame identity = m_commands.readIdentity(m_address);
@@ -73,6 +93,10 @@ std::optional<std::optional<core::settings::SettingsImage>>
 FileEditLink::pollIdentityRead(Clock::time_point now) {
     if (!m_identityRunning) {
         return std::nullopt;
+    }
+    if (!usable()) {
+        m_identityRunning = false;
+        return std::optional<core::settings::SettingsImage>{};
     }
     const std::optional<core::protocol::ProcedureResult> result = m_procedure->poll(now);
     if (!result) {
@@ -87,7 +111,7 @@ FileEditLink::pollIdentityRead(Clock::time_point now) {
 
 bool FileEditLink::startEdit(const core::settings::ActiveFileEdit& edit, std::optional<uint8_t> activeFile,
                              Clock::time_point now) {
-    if (commandBusy()) {
+    if (commandBusy() || !usable()) {
         return false;
     }
     return m_editRun->start(edit, activeFile, now);
@@ -96,6 +120,12 @@ bool FileEditLink::startEdit(const core::settings::ActiveFileEdit& edit, std::op
 std::optional<core::settings::EditRunResult> FileEditLink::pollEdit(Clock::time_point now) {
     if (!m_editRun->busy()) {
         return std::nullopt;
+    }
+    if (!usable()) {
+        // Its next attempt would go to a port that is gone.
+        m_editRun = std::make_unique<core::settings::ActiveFileEditRun>(*m_procedure, m_address);
+        m_procedure->abandon();
+        return core::settings::EditRunResult{};
     }
     return m_editRun->poll(now);
 }

@@ -25,12 +25,17 @@ public:
     using Clock = core::protocol::ExchangeProcedure::Clock;
     using Register = std::function<void(core::link::CommMessage&, bool priority)>;
 
-    FileEditLink(core::link::CommPort& port, const Register& registerMessage, uint8_t address);
+    // `currentPort` (when set) tells whether `port` is still the open one.
+    FileEditLink(core::link::CommPort& port, const Register& registerMessage, uint8_t address,
+                 std::function<core::link::CommPort*()> currentPort = {});
     ~FileEditLink();
     FileEditLink(const FileEditLink&) = delete;
     FileEditLink& operator=(const FileEditLink&) = delete;
 
     uint8_t address() const { return m_address; }
+    // The port the messages were registered with is still open. Once it is
+    // not, nothing is asked of the link any more: the port object is gone.
+    bool usable() const;
 
     // The poll: asked for again only once its outcome has been taken.
     void armPoll();
@@ -59,6 +64,7 @@ public:
 
 private:
     core::link::CommPort& m_port;
+    std::function<core::link::CommPort*()> m_currentPort;
     uint8_t m_address;
     core::protocol::CommandSet m_commands;
     std::unique_ptr<core::link::CommMessage> m_poll;

@@ -69,6 +69,7 @@ private slots:
     void sliderReleaseWritesItsCode_data();
     void sliderReleaseWritesItsCode();
     void swappedScannerClosesTheEditor();
+    void portClosedUnderTheEditorIsLeftAlone();
     void quickFrequencyClicksAreWrittenOnce();
     void bandwidthClickKeepsTheBandInsideTheRange_data();
     void bandwidthClickKeepsTheBandInsideTheRange();
@@ -333,6 +334,46 @@ void FileEditDiaTest::swappedScannerClosesTheEditor() {
         return m_line->framesReceived("01 41 00 00") > polls + 3;
     }));
     QVERIFY(dia.isVisible());
+}
+
+void FileEditDiaTest::portClosedUnderTheEditorIsLeftAlone() {
+    // A port of the test's own, so that it can go as the application's does
+    // when the operator picks another adapter.
+    QVERIFY(m_line->port().Close());
+    auto port = std::make_unique<core::link::CommPort>(m_line->port().settings());
+    QCOMPARE(port->openResult(), core::link::CommOpenResult::Running);
+    gui::settings::FileEditContext context;
+    context.address = ADDRESS;
+    context.name = "Burner 1";
+    context.programmingEnabled = true;
+    context.port = port.get();
+    context.currentPort = [&port] { return port.get(); };
+    context.registerMessage = [&port](core::link::CommMessage& message, bool priority) {
+        port->Register(message, priority);
+    };
+    auto dia = std::make_unique<FileEditDia>(context);
+    dia->show();
+    QVERIFY(guitest::waitFor([&] {
+        dia->refreshStatus();
+        return dia->fileNumber() == 0 && dia->windowTitle().contains(" - SN: ");
+    }));
+
+    QVERIFY(port->Close());
+    port.reset();
+    // Whatever the editor does now must not reach the port that is gone (the
+    // address sanitizer would say so).
+    auto* slider = dia->findChild<QSlider*>("thresholdSlider");
+    slider->setSliderDown(true);
+    slider->setSliderPosition(0);
+    slider->setSliderDown(false);
+    QVERIFY(guitest::waitFor([&] {
+        dia->refreshStatus();
+        return !dia->editBusy();
+    }));
+    QCOMPARE(m_session->notices.captions(), QStringList{"Setup Error"});
+    QCOMPARE(m_session->notices.texts(), QStringList{"Communications Failure"});
+    QCOMPARE(m_line->framesReceived(WRITE_FILE), 0);
+    dia.reset();
 }
 
 void FileEditDiaTest::quickFrequencyClicksAreWrittenOnce() {
