@@ -31,6 +31,8 @@ public:
     // The File Editor enabled programming mode with the password, for
     // `duration`.
     void startTimer(std::chrono::milliseconds duration);
+    // The operator locked the settings again before the time was up.
+    void stopTimer() { timer_.stop(); }
     // The timer ran out: stops it and has `endInEditor` end programming mode
     // in the File Editor, with the lock pending while it runs.
     void timerExpired(const std::function<void()>& endInEditor);

@@ -6,6 +6,8 @@
 #include "gui/app/SptMainFrame.h"
 #include "gui/app/StartSettings.h"
 #include "gui/app/StartupSequence.h"
+#include "gui/network/FileEditDiaEditor.h"
+#include "gui/network/FileEditorHost.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/LogCommDoc.h"
 #include "gui/settings/SptCommDoc.h"
@@ -43,6 +45,8 @@ SptCommApp::SptCommApp(QObject* parent) : QObject(parent), d(std::make_unique<Pr
     d->documents->addTemplate(settings::SptCommDoc::documentTemplate());
     d->documents->addTemplate(network::LogCommDoc::documentTemplate());
     d->documents->setOpenedHook([this](services::Document& document) { documentOpened(document); });
+    // Setup/Program on a scanner icon opens the File Editor.
+    network::FileEditorHost::setFactory(network::fileEditDiaFactory());
 }
 
 SptCommApp::~SptCommApp() {
@@ -52,6 +56,7 @@ SptCommApp::~SptCommApp() {
     d->documents.reset();
     d->link->closePort();
     d->startup.reset();
+    network::FileEditorHost::setFactory({});
     if (theApp == this) {
         theApp = nullptr;
     }

@@ -44,10 +44,11 @@ public:
     // `icon` is about to go: the File Editor that talks through it goes first.
     void iconRemoved(const FlameIcon* icon);
     void close();
-
-private:
+    // Ends programming mode as the programming timer does: the File Editor
+    // asks for it when its scanner stops answering.
     void endProgrammingMode();
 
+private:
     GrfCommView& m_view;
     QTimer* m_programmingTimer;
     core::settings::ProgrammingMode m_programming;

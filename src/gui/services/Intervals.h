@@ -10,19 +10,26 @@ struct Intervals {
     int splashWait = 2100;
     int splashShownHighDpi = 4000;
     int splashWaitHighDpi = 4200;
-    int scanStep = 100;              // Find Connected Scanners: timer 556, one scan step
-    int addressReport = 1000;        // Set Scanner Address: timer 557, the look at the assignment's outcome
-    int replyPoll = 5;               // how often a wait for a reply looks at its message
-    int iconConflictNotice = 100;    // scanner icon: timer 555, the address-conflict notice
-    int iconNoResponseNotice = 1000; // scanner icon: timer 556, the failed-to-respond notice
-    int iconIdentityRead = 50;       // scanner icon: timer 558, read the identity page
-    int iconSilentRetry = 120000;    // scanner icon: timer 559, another try for a silent scanner
-    int iconWatchdogTimeOut = 1500;  // scanner icon: an exchange this long outstanding shows TOUT
-    int iconWatchdogQuestion = 5000; // scanner icon: ... and this long asks whether to exit
-    int networkTick = 250;           // network window: timer 103, the tick that polls the icons
-    int networkSettle = 1000;        // network window: timer 301, the opened network is marked unmodified
-    int networkArrange = 1000;       // network window: timer 999, arranging after Add Scanner Icon
-    int stripChartLines = 1000;      // network window: timer 104, the strip icons' lines drawn anew
+    int scanStep = 100;                // Find Connected Scanners: timer 556, one scan step
+    int addressReport = 1000;          // Set Scanner Address: timer 557, the look at the assignment's outcome
+    int replyPoll = 5;                 // how often a wait for a reply looks at its message
+    int iconConflictNotice = 100;      // scanner icon: timer 555, the address-conflict notice
+    int iconNoResponseNotice = 1000;   // scanner icon: timer 556, the failed-to-respond notice
+    int iconIdentityRead = 50;         // scanner icon: timer 558, read the identity page
+    int iconSilentRetry = 120000;      // scanner icon: timer 559, another try for a silent scanner
+    int iconWatchdogTimeOut = 1500;    // scanner icon: an exchange this long outstanding shows TOUT
+    int iconWatchdogQuestion = 5000;   // scanner icon: ... and this long asks whether to exit
+    int networkTick = 250;             // network window: timer 103, the tick that polls the icons
+    int networkSettle = 1000;          // network window: timer 301, the opened network is marked unmodified
+    int networkArrange = 1000;         // network window: timer 999, arranging after Add Scanner Icon
+    int stripChartLines = 1000;        // network window: timer 104, the strip icons' lines drawn anew
+    int editorSettingsFirst = 50;      // File Editor: the first identity read after opening
+    int editorSettingsRefresh = 10000; // File Editor: the identity read after that
+    int editorEditStart = 50;          // File Editor: timer 102, an edit starts on the line
+    int editorSpinWrite = 100;         // File Editor: timers 103/104, a look at gathered spin clicks
+    int editorNotice = 50;             // File Editor: the low-threshold warning after the status shows it
+    int editorFlameFrame = 150;        // File Editor: the next frame of the flame picture
+    int programmingTime = 7200000;     // File Editor: programming mode enabled with the password lasts
 };
 
 Intervals& intervals();

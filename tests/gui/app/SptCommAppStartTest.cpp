@@ -4,9 +4,13 @@
 #include "gui/app/DocumentManager.h"
 #include "gui/app/SptCommApp.h"
 #include "gui/app/SptMainFrame.h"
+#include "gui/network/FileEditorHost.h"
+#include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommDoc.h"
+#include "gui/network/GrfCommView.h"
 #include "gui/services/AppSettings.h"
 #include "gui/services/Intervals.h"
+#include "gui/settings/FileEditDia.h"
 #include "support/AppTestSupport.h"
 #include "support/PasswordTestVerifier.h"
 #include "support/TestClasses.h"
@@ -389,6 +393,19 @@ void SptCommAppStartTest::simulatedRunOpensItsNetworkWithoutTouchingTheSettings(
     // The simulated line is this run's port only.
     QVERIFY(!app.mainFrame()->action("actionFindUsbAdapterComPort")->isEnabled());
     QVERIFY(!app.mainFrame()->action("actionManuallySetUsbAdapterComPort")->isEnabled());
+
+    // Setup/Program on a scanner opens the File Editor on the simulated line.
+    auto* view = qobject_cast<gui::network::GrfCommView*>(app.documents().viewOf(*network));
+    QVERIFY(view);
+    QVERIFY(guitest::waitFor(
+        [view] { return !view->icons().empty() && view->icons()[0]->poll().statusKnown(); }));
+    view->select(*view->icons()[0]);
+    view->setupProgram();
+    QVERIFY(view->fileEditorHost().editor() != nullptr);
+    auto* editor = qobject_cast<gui::settings::FileEditDia*>(view->fileEditorHost().editor()->widget());
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QVERIFY(guitest::waitFor([editor] { return editor->windowTitle().contains(" - File A"); }));
 }
 
 void SptCommAppStartTest::splashWindowComesBeforeTheMainWindow_data() {

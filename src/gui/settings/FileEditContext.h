@@ -1,0 +1,56 @@
+#pragma once
+// What the File Editor is handed by the network window that opens it. The
+// editor lives below the network windows, so everything it needs of them (the
+// link, the programming timer, the data windows, the icon pictures) comes in
+// here as values, pointers and callbacks rather than as the windows
+// themselves.
+#include "core/link/CommMessage.h"
+#include "core/link/CommPort.h"
+#include "core/protocol/StatusRecord.h"
+#include "core/settings/ProgrammingMode.h"
+#include "gui/services/PasswordVerifier.h"
+
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+
+namespace gui::settings {
+
+// The data windows a File Editor asks its network window for.
+enum class FileEditDataWindow { FlameFrequency, DetailedStatus };
+
+struct FileEditContext {
+    int address = 0;
+    QString name;
+    // The icon's last status record, as it was when the editor opened: its
+    // hardware byte tells whether the scanner is swapped while the editor is up.
+    core::protocol::StatusRecord status;
+    // The bottom of the bars' dB scale: -42, -54 or -66.
+    int lowerAxisDb = -42;
+    services::PasswordVerifier password;
+    // Programming mode as the previous editor left it.
+    bool programmingEnabled = false;
+    // The network window's programming timer; may be null (then nothing times
+    // programming mode out).
+    core::settings::ProgrammingMode* programming = nullptr;
+
+    // Registers a message with the port (priority or normal), at once.
+    std::function<void(core::link::CommMessage&, bool priority)> registerMessage;
+    // The open port; the editor is only made while one is open.
+    core::link::CommPort* port = nullptr;
+    // The port open now, asked afresh (unset: `port` stays open as long as
+    // the editor). Once it is no longer `port`, that port and its worker are
+    // gone, and the editor must not touch them.
+    std::function<core::link::CommPort*()> currentPort;
+
+    // The network window ends programming mode (as its timer would).
+    std::function<void()> endProgrammingMode;
+    // The network window opens one of its data windows for this scanner.
+    std::function<void(FileEditDataWindow)> openDataWindow;
+
+    QPixmap flameOffPicture;
+    QPixmap noCommunicationPicture;
+};
+
+} // namespace gui::settings

@@ -1,0 +1,377 @@
+#include "gui/settings/FileEditDia.h"
+
+#include "core/protocol/Conversions.h"
+#include "gui/services/Intervals.h"
+#include "gui/services/Notices.h"
+#include "gui/settings/FileEditControls.h"
+#include "gui/settings/FileEditLink.h"
+#include "gui/settings/FileEditMenus.h"
+#include "gui/settings/FileEditStatusView.h"
+#include "gui/settings/SignalBars.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace gui::settings {
+
+using core::link::COMM_CRC_ERROR;
+using core::link::COMM_DONE;
+using core::link::COMM_NONE;
+using core::link::COMM_SHORT_REPLY;
+using core::settings::EditRunOutcome;
+using core::settings::SettingsImage;
+
+namespace {
+
+constexpr const char* SETUP_ERROR_CAPTION = "Setup Error";
+constexpr const char* COMM_FAILURE_TEXT = "Communications Failure";
+constexpr const char* COMM_NOTICE_CAPTION = "Comm Notice";
+constexpr const char* COMM_ERROR_TEXT = "Communications Error";
+constexpr const char* APPLICATION_NOTICE_CAPTION = "Application Notice";
+
+QTimer* namedTimer(QObject* parent, const char* name, bool singleShot) {
+    auto* timer = new QTimer(parent);
+    timer->setObjectName(name);
+    timer->setSingleShot(singleShot);
+    return timer;
+}
+
+} // namespace
+
+FileEditDia::FileEditDia(FileEditContext context, QWidget* parent)
+    : QDialog(parent), m_context(std::move(context)), m_caption(m_context.name),
+      m_permission(m_context.password, m_context.programmingEnabled, m_context.programming),
+      m_menus(new FileEditMenus(*this)),
+      m_statusView(new FileEditStatusView(m_context.lowerAxisDb, m_context.flameOffPicture,
+                                          m_context.noCommunicationPicture, this)),
+      m_controls(new FileEditControls(
+          m_context.lowerAxisDb,
+          [this](const core::settings::ActiveFileEdit& edit) { requestControlEdit(edit); }, this)),
+      m_programmingButton(new QPushButton("Enable Programming", this)),
+      m_locked(new QCheckBox("Settings Locked", this)),
+      m_settingsTimer(namedTimer(this, "settingsRefresh", true)),
+      m_exchangeTimer(namedTimer(this, "exchangePoll", false)),
+      m_editTimer(namedTimer(this, "editStart", true)), m_status(m_context.status) {
+    setObjectName("FileEditDia");
+    setModal(false);
+    setWindowTitle("File Editor");
+    // A status copy without its scanner's address is no status at all: the
+    // first one received then stands for the scanner the editor opened on.
+    if (m_status.address() != 0) {
+        m_model = m_status.hardware() >> 4;
+    }
+
+    if (m_context.port) {
+        m_link =
+            std::make_unique<FileEditLink>(*m_context.port, m_context.registerMessage,
+                                           static_cast<uint8_t>(m_context.address), m_context.currentPort);
+        m_link->armPoll();
+    }
+
+    m_programmingButton->setObjectName("enableProgramming");
+    m_locked->setObjectName("settingsLocked");
+    connect(m_programmingButton, &QPushButton::clicked, this, &FileEditDia::toggleProgramming);
+    connect(m_locked, &QCheckBox::clicked, this, &FileEditDia::toggleProgramming);
+
+    auto* flameFrequency = new QPushButton("Flame Frequency Response", this);
+    flameFrequency->setObjectName("flameFrequencyResponse");
+    auto* detailedStatus = new QPushButton("Detailed Status", this);
+    detailedStatus->setObjectName("detailedStatus");
+    connect(flameFrequency, &QPushButton::clicked, this, [this] {
+        if (m_context.openDataWindow) {
+            m_context.openDataWindow(FileEditDataWindow::FlameFrequency);
+        }
+    });
+    connect(detailedStatus, &QPushButton::clicked, this, [this] {
+        if (m_context.openDataWindow) {
+            m_context.openDataWindow(FileEditDataWindow::DetailedStatus);
+        }
+    });
+    for (int file = 0; file < 4; ++file) {
+        connect(m_menus->setActiveFile(file), &QAction::triggered, this,
+                [this, file] { setActiveFileChosen(file); });
+    }
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* side = new QVBoxLayout;
+    side->addWidget(m_controls);
+    side->addWidget(m_programmingButton);
+    side->addWidget(m_locked);
+    side->addWidget(flameFrequency);
+    side->addWidget(detailedStatus);
+    side->addStretch();
+    side->addWidget(buttons);
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_statusView, 1);
+    body->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(m_menus->menuBar());
+    layout->addLayout(body);
+
+    connect(m_settingsTimer, &QTimer::timeout, this, &FileEditDia::readSettings);
+    connect(m_exchangeTimer, &QTimer::timeout, this, &FileEditDia::exchangeTick);
+    connect(m_editTimer, &QTimer::timeout, this, &FileEditDia::startEdit);
+    m_exchangeTimer->setInterval(services::intervals().replyPoll);
+    m_settingsTimer->start(services::intervals().editorSettingsFirst);
+    showProgramming();
+}
+
+FileEditDia::~FileEditDia() = default;
+
+void FileEditDia::paintEvent(QPaintEvent* event) {
+    m_painted = true;
+    QDialog::paintEvent(event);
+}
+
+void FileEditDia::refreshStatus() {
+    if (m_model >= 0 && (m_status.hardware() >> 4) != m_model) {
+        // Another scanner answers at this address: what the editor shows and
+        // would write belongs to the one it opened on.
+        m_model = m_status.hardware() >> 4;
+        accept();
+        return;
+    }
+    if (!m_link || !m_link->pollArmed()) {
+        return;
+    }
+    const int32_t outcome = m_link->takePollOutcome();
+    if (outcome == COMM_NONE) {
+        return;
+    }
+
+    QString otherText;
+    const std::optional<core::protocol::StatusRecord> status = m_link->polledStatus();
+    if (status) {
+        m_pollErrors = 0;
+        statusReceived(*status);
+    } else {
+        otherText = outcome == COMM_SHORT_REPLY ? CAPTION_TIME_OUT
+                    : outcome == COMM_CRC_ERROR ? CAPTION_CRC
+                                                : CAPTION_ERROR;
+        pollFailed(outcome);
+    }
+    const int32_t shownOutcome = status ? COMM_DONE : outcome;
+    if (shownOutcome != m_lastOutcome) {
+        m_lastOutcome = shownOutcome;
+        setWindowTitle(m_caption.text(otherText));
+    }
+    if (!m_editBusy) {
+        m_link->armPoll();
+    }
+}
+
+void FileEditDia::statusReceived(const core::protocol::StatusRecord& status) {
+    m_status = status;
+    if (m_model < 0) {
+        m_model = status.hardware() >> 4;
+    }
+    m_statusView->showStatus(status);
+    m_controls->showStatus(status, m_editBusy);
+    checkLowThreshold(core::protocol::thresholdDb(status.thresholdCode()));
+    if (status.activeFile() != m_file) {
+        m_file = status.activeFile();
+        m_caption.setFile(m_file);
+        setWindowTitle(m_caption.text());
+    }
+}
+
+void FileEditDia::pollFailed(int32_t) {
+    if (m_pollErrors == POLL_ERROR_LIMIT) {
+        // The scanner is gone: nobody may go on programming it unseen.
+        if (m_context.endProgrammingMode) {
+            m_context.endProgrammingMode();
+        }
+    } else if (++m_pollErrors == POLL_ERROR_LIMIT) {
+        m_statusView->showNoCommunication();
+    }
+    m_file = 255;
+    m_caption.setFile(m_file);
+    m_statusView->setFlameCaption("TOUT");
+}
+
+void FileEditDia::checkLowThreshold(double thresholdDb) {
+    if (thresholdDb >= m_context.lowerAxisDb + 3) {
+        m_lowThresholdLatch = false;
+        return;
+    }
+    if (m_lowThresholdLatch) {
+        return;
+    }
+    m_lowThresholdLatch = true;
+    // Told once the new status is on the screen, not from inside the tick.
+    QTimer::singleShot(services::intervals().editorNotice, this, [] {
+        services::tell("Threshold Warning", "Low thresholds values not recomended",
+                       core::NoticeIcon::Warning);
+    });
+}
+
+void FileEditDia::readSettings() {
+    if (!m_link) {
+        return;
+    }
+    if (!m_link->usable()) {
+        // The port closed: nothing to read until the editor is opened anew.
+        m_settingsTimer->start(services::intervals().editorSettingsRefresh);
+        return;
+    }
+    if (m_editBusy || !m_link->startIdentityRead(std::chrono::steady_clock::now())) {
+        // The command message is busy with an edit: the read follows it.
+        m_settingsTimer->start(services::intervals().editorEditStart);
+        return;
+    }
+    m_exchangeTimer->start();
+}
+
+void FileEditDia::exchangeTick() {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_link->identityReadRunning()) {
+        if (const auto image = m_link->pollIdentityRead(now)) {
+            settingsRead(*image);
+        }
+    } else if (m_link->editRunning()) {
+        if (const auto result = m_link->pollEdit(now)) {
+            editDone(*result);
+        }
+    }
+    if (!m_link->identityReadRunning() && !m_link->editRunning()) {
+        m_exchangeTimer->stop();
+    }
+}
+
+void FileEditDia::settingsRead(const std::optional<SettingsImage>& image) {
+    m_settingsTimer->start(services::intervals().editorSettingsRefresh);
+    const std::optional<int> fileToSet = std::exchange(m_fileToSet, std::nullopt);
+    if (!image) {
+        if (!m_silent) {
+            services::tell(COMM_NOTICE_CAPTION, COMM_ERROR_TEXT);
+        }
+        return;
+    }
+    m_image = image;
+    m_caption.setIdentity(*image);
+    setWindowTitle(m_caption.text());
+    if (fileToSet) {
+        m_fileToSet = fileToSet;
+        setActiveFileChecked();
+    }
+}
+
+void FileEditDia::requestControlEdit(const core::settings::ActiveFileEdit& edit) {
+    if (m_editBusy) {
+        return;
+    }
+    if (!m_permission.allowed(true, m_image)) {
+        m_controls->clearDragging();
+        m_controls->showStatus(m_status, false);
+        return;
+    }
+    queueEdit(edit);
+}
+
+void FileEditDia::queueEdit(const core::settings::ActiveFileEdit& edit) {
+    m_edit = edit;
+    m_editBusy = true;
+    m_editTimer->start(services::intervals().editorEditStart);
+}
+
+void FileEditDia::startEdit() {
+    if (!m_link || !m_edit) {
+        m_editBusy = false;
+        return;
+    }
+    if (!m_link->usable()) {
+        editDone(core::settings::EditRunResult{});
+        return;
+    }
+    const std::optional<uint8_t> activeFile = m_file <= 3 ? std::optional<uint8_t>(m_file) : std::nullopt;
+    if (!m_link->startEdit(*m_edit, activeFile, std::chrono::steady_clock::now())) {
+        // An identity read holds the command message; the edit follows it.
+        m_editTimer->start(services::intervals().editorEditStart);
+        return;
+    }
+    m_exchangeTimer->start();
+}
+
+void FileEditDia::editDone(const core::settings::EditRunResult& result) {
+    switch (result.outcome) {
+    case EditRunOutcome::ReadFailed:
+    case EditRunOutcome::WriteFailed:
+        services::tell(SETUP_ERROR_CAPTION, COMM_FAILURE_TEXT, core::NoticeIcon::Error);
+        break;
+    case EditRunOutcome::LogicError:
+        services::tell(SETUP_ERROR_CAPTION, "Logic Error", core::NoticeIcon::Error);
+        break;
+    case EditRunOutcome::Written:
+    case EditRunOutcome::OutOfLimits:
+        break;
+    }
+    if (result.multipleFuelsCleared) {
+        services::tell(APPLICATION_NOTICE_CAPTION,
+                       "Multiple Fuels configuration has been disabled.\nYou will need "
+                       "to re-enable it if so desired.");
+    }
+    m_edit.reset();
+    m_editBusy = false;
+    m_controls->clearDragging();
+    if (!m_link->pollArmed()) {
+        m_link->armPoll();
+    }
+}
+
+void FileEditDia::toggleProgramming() {
+    m_permission.toggle(m_file);
+    showProgramming();
+}
+
+void FileEditDia::endProgrammingMode() {
+    m_permission.endProgramming();
+    showProgramming();
+}
+
+void FileEditDia::showProgramming() {
+    const bool enabled = m_permission.programmingEnabled();
+    m_programmingButton->setText(enabled ? "Lock Settings" : "Unlock Settings");
+    const QColor face = enabled ? FLICKER_FLAME_ON : BAR_ORANGE;
+    m_programmingButton->setStyleSheet(QString("background-color: %1").arg(face.name()));
+    m_locked->setChecked(!enabled);
+}
+
+void FileEditDia::setActiveFileChosen(int file) {
+    if (m_editBusy || m_fileToSet || !m_permission.allowed(false, m_image)) {
+        return;
+    }
+    // The remote file select setting decides, so it is read afresh.
+    m_fileToSet = file;
+    m_settingsTimer->start(0);
+}
+
+void FileEditDia::setActiveFileChecked() {
+    const int file = *std::exchange(m_fileToSet, std::nullopt);
+    if ((m_image->bytes[SettingsImage::REMOTE_FILE_SELECT] & 0x01) != 0) {
+        services::tell(
+            APPLICATION_NOTICE_CAPTION,
+            "Could not set actie file because Remote File Select is enabled.\nFiles may be changed "
+            "only by the input lines.\nRefer to the User's manual.\n\nFrom the menu, select "
+            "Edit|Remote File Select");
+        return;
+    }
+    const core::NoticeAnswer answer = services::ask("Change Active File",
+                                                    "Caution: Changing the active file while the burner is "
+                                                    "on\nmay cause false flame indication or burner "
+                                                    "trip!\n\nDo you want to change the active file ?",
+                                                    core::NoticeButtons::YesNo, core::NoticeIcon::Warning);
+    if (answer == core::NoticeAnswer::Yes && !m_editBusy) {
+        queueEdit(core::settings::SetActiveFileEdit{static_cast<uint8_t>(file)});
+    }
+}
+
+} // namespace gui::settings

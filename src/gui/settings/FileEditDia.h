@@ -1,0 +1,115 @@
+#pragma once
+// The File Editor: a modeless window on one scanner of a network, showing its
+// live status and changing the setpoints of its active file. The pieces each
+// do one job: FileEditLink talks to the scanner, FileEditStatusView and
+// FileEditControls show and edit, FileEditPermission decides who may change
+// what, FileEditCaption words the caption, FileEditMenus holds the commands.
+// This class ties them to the network window's tick and its own timers.
+#include "core/link/CommMessage.h"
+#include "core/protocol/StatusRecord.h"
+#include "core/settings/ActiveFileEdit.h"
+#include "core/settings/ActiveFileEditRun.h"
+#include "core/settings/SettingsImage.h"
+#include "gui/settings/FileEditCaption.h"
+#include "gui/settings/FileEditContext.h"
+#include "gui/settings/FileEditPermission.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QPushButton;
+class QTimer;
+
+namespace gui::settings {
+
+class FileEditControls;
+class FileEditLink;
+class FileEditMenus;
+class FileEditStatusView;
+
+// After this many failed polls in a row the scanner counts as gone.
+inline constexpr int POLL_ERROR_LIMIT = 5;
+
+class FileEditDia : public QDialog {
+    Q_OBJECT
+public:
+    explicit FileEditDia(FileEditContext context, QWidget* parent = nullptr);
+    // The messages are retired to the port; nothing waits for the worker.
+    ~FileEditDia() override;
+
+    bool silent() const { return m_silent; }
+    bool programmingEnabled() const { return m_permission.programmingEnabled(); }
+    bool painted() const { return m_painted; }
+
+    // The network window's tick: takes the poll's outcome, if any, and asks
+    // again.
+    void refreshStatus();
+    // Programming mode ends from outside (the programming timer, or the
+    // network window after the scanner stopped answering).
+    void endProgrammingMode();
+
+    // What the window shows, for the network window and for tests.
+    int pollErrorCount() const { return m_pollErrors; }
+    uint8_t fileNumber() const { return m_file; }
+    bool editBusy() const { return m_editBusy; }
+    const std::optional<core::settings::SettingsImage>& settingsImage() const { return m_image; }
+    const FileEditStatusView& statusView() const { return *m_statusView; }
+    FileEditMenus& menus() const { return *m_menus; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void statusReceived(const core::protocol::StatusRecord& status);
+    void pollFailed(int32_t outcome);
+    void checkLowThreshold(double thresholdDb);
+
+    void readSettings();
+    void exchangeTick();
+    void settingsRead(const std::optional<core::settings::SettingsImage>& image);
+
+    void requestControlEdit(const core::settings::ActiveFileEdit& edit);
+    void queueEdit(const core::settings::ActiveFileEdit& edit);
+    void startEdit();
+    void editDone(const core::settings::EditRunResult& result);
+
+    void toggleProgramming();
+    void showProgramming();
+    void setActiveFileChosen(int file);
+    void setActiveFileChecked();
+
+    FileEditContext m_context;
+    std::unique_ptr<FileEditLink> m_link;
+    FileEditCaption m_caption;
+    FileEditPermission m_permission;
+    FileEditMenus* m_menus;
+    FileEditStatusView* m_statusView;
+    FileEditControls* m_controls;
+    QPushButton* m_programmingButton;
+    QCheckBox* m_locked;
+    QTimer* m_settingsTimer;
+    QTimer* m_exchangeTimer;
+    QTimer* m_editTimer;
+
+    // The status as last received (at first, the icon's).
+    core::protocol::StatusRecord m_status;
+    // The scanner's hardware generation (high four bits of byte 11) when the
+    // editor opened; -1 while not known.
+    int m_model = -1;
+    std::optional<core::settings::SettingsImage> m_image;
+    uint8_t m_file = 255;
+    int m_pollErrors = 0;
+    int32_t m_lastOutcome = core::link::COMM_NONE;
+    bool m_editBusy = false;
+    std::optional<core::settings::ActiveFileEdit> m_edit;
+    // Settings > Set Active File waits for its identity read.
+    std::optional<int> m_fileToSet;
+    bool m_lowThresholdLatch = false;
+    bool m_painted = false;
+    bool m_silent = false;
+};
+
+} // namespace gui::settings
