@@ -108,6 +108,7 @@ network::NetworkServices SptCommApp::networkServices() {
     services.password = d->password;
     services.findScanners = [this] { return d->commands->findConnectedScanners(true, true); };
     services.scanResults = [this]() -> core::network::ScanResults& { return d->commands->scanResults(); };
+    services.startupComplete = [this] { return startupComplete(); };
     return services;
 }
 

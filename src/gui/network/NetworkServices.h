@@ -24,6 +24,9 @@ struct NetworkServices {
     std::function<int()> findScanners;
     // What the last search found, address by address.
     std::function<core::network::ScanResults&()> scanResults;
+    // The program has finished starting (the fixed factory password counts
+    // only then).
+    std::function<bool()> startupComplete;
 };
 
 // Makes a window's services when the window is created, so that it sees the

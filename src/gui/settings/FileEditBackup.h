@@ -46,7 +46,7 @@ public:
     void restoreSilently(const QString& path);
 
     // The standard Print command (57607): one page on the chosen printer.
-    void print(QPrinter& printer);
+    static void print(QPrinter& printer);
 
     bool busy() const { return m_busy; }
 

@@ -49,6 +49,9 @@ struct FileEditContext {
     // The network window opens one of its data windows for this scanner.
     std::function<void(FileEditDataWindow)> openDataWindow;
 
+    // The program has finished starting; unset counts as not yet.
+    std::function<bool()> startupComplete;
+
     QPixmap flameOffPicture;
     QPixmap noCommunicationPicture;
 };

@@ -1,8 +1,11 @@
 #include "gui/settings/FileEditDia.h"
 
+#include "core/analysis/HistoryNotices.h"
 #include "core/protocol/Conversions.h"
+#include "core/settings/EditNotices.h"
 #include "gui/services/Intervals.h"
 #include "gui/services/Notices.h"
+#include "gui/settings/FileEditBackup.h"
 #include "gui/settings/FileEditControls.h"
 #include "gui/settings/FileEditLink.h"
 #include "gui/settings/FileEditMenus.h"
@@ -13,6 +16,8 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPrinter>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -30,12 +35,6 @@ using core::settings::EditRunOutcome;
 using core::settings::SettingsImage;
 
 namespace {
-
-constexpr const char* SETUP_ERROR_CAPTION = "Setup Error";
-constexpr const char* COMM_FAILURE_TEXT = "Communications Failure";
-constexpr const char* COMM_NOTICE_CAPTION = "Comm Notice";
-constexpr const char* COMM_ERROR_TEXT = "Communications Error";
-constexpr const char* APPLICATION_NOTICE_CAPTION = "Application Notice";
 
 QTimer* namedTimer(QObject* parent, const char* name, bool singleShot) {
     auto* timer = new QTimer(parent);
@@ -61,6 +60,7 @@ FileEditDia::FileEditDia(FileEditContext context, QWidget* parent)
       m_exchangeTimer(namedTimer(this, "exchangePoll", false)),
       m_editTimer(namedTimer(this, "editStart", true)), m_status(m_context.status) {
     setObjectName("FileEditDia");
+    m_permission.setFactoryDialog(this, m_context.startupComplete);
     setModal(false);
     setWindowTitle("File Editor");
     // A status copy without its scanner's address is no status at all: the
@@ -99,6 +99,7 @@ FileEditDia::FileEditDia(FileEditContext context, QWidget* parent)
         connect(m_menus->setActiveFile(file), &QAction::triggered, this,
                 [this, file] { setActiveFileChosen(file); });
     }
+    buildBackup();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -252,7 +253,8 @@ void FileEditDia::settingsRead(const std::optional<SettingsImage>& image) {
     const std::optional<int> fileToSet = std::exchange(m_fileToSet, std::nullopt);
     if (!image) {
         if (!m_silent) {
-            services::tell(COMM_NOTICE_CAPTION, COMM_ERROR_TEXT);
+            services::Notices::current().show({std::string(core::analysis::COMM_NOTICE_CAPTION),
+                                               std::string(core::analysis::COMMUNICATIONS_ERROR_TEXT)});
         }
         return;
     }
@@ -269,7 +271,7 @@ void FileEditDia::requestControlEdit(const core::settings::ActiveFileEdit& edit)
     if (m_editBusy) {
         return;
     }
-    if (!m_permission.allowed(true, m_image)) {
+    if (!m_permission.allowed(true, m_image, m_silent)) {
         m_controls->clearDragging();
         m_controls->showStatus(m_status, false);
         return;
@@ -302,22 +304,11 @@ void FileEditDia::startEdit() {
 }
 
 void FileEditDia::editDone(const core::settings::EditRunResult& result) {
-    switch (result.outcome) {
-    case EditRunOutcome::ReadFailed:
-    case EditRunOutcome::WriteFailed:
-        services::tell(SETUP_ERROR_CAPTION, COMM_FAILURE_TEXT, core::NoticeIcon::Error);
-        break;
-    case EditRunOutcome::LogicError:
-        services::tell(SETUP_ERROR_CAPTION, "Logic Error", core::NoticeIcon::Error);
-        break;
-    case EditRunOutcome::Written:
-    case EditRunOutcome::OutOfLimits:
-        break;
+    if (const auto failure = core::settings::editFailureNotice(result.outcome)) {
+        services::Notices::current().show(*failure);
     }
     if (result.multipleFuelsCleared) {
-        services::tell(APPLICATION_NOTICE_CAPTION,
-                       "Multiple Fuels configuration has been disabled.\nYou will need "
-                       "to re-enable it if so desired.");
+        services::Notices::current().show(core::settings::multipleFuelsClearedNotice());
     }
     m_edit.reset();
     m_editBusy = false;
@@ -325,6 +316,32 @@ void FileEditDia::editDone(const core::settings::EditRunResult& result) {
     if (!m_link->pollArmed()) {
         m_link->armPoll();
     }
+}
+
+void FileEditDia::buildBackup() {
+    // The standard Print command, which the window's own menus do not offer.
+    auto* printCommand = new QAction("Print", this);
+    printCommand->setObjectName("actionPrint");
+    printCommand->setShortcut(QKeySequence::Print);
+    addAction(printCommand);
+    connect(printCommand, &QAction::triggered, this, &FileEditDia::print);
+    if (!m_link) {
+        m_menus->saveScannerFile()->setEnabled(false);
+        m_menus->restoreScannerFile()->setEnabled(false);
+        return;
+    }
+    m_backup = new FileEditBackup(
+        {this, &m_link->commandProcedure(), static_cast<uint8_t>(m_context.address),
+         [this] { return !m_editBusy && m_link->usable() && m_permission.allowed(false, m_image, m_silent); },
+         [this] { return m_image ? QString::fromStdString(m_image->serialText()) : QString(); }},
+        this);
+    connect(m_menus->saveScannerFile(), &QAction::triggered, m_backup, &FileEditBackup::save);
+    connect(m_menus->restoreScannerFile(), &QAction::triggered, m_backup, &FileEditBackup::restore);
+}
+
+void FileEditDia::print() {
+    QPrinter printer;
+    FileEditBackup::print(printer);
 }
 
 void FileEditDia::toggleProgramming() {
@@ -346,7 +363,7 @@ void FileEditDia::showProgramming() {
 }
 
 void FileEditDia::setActiveFileChosen(int file) {
-    if (m_editBusy || m_fileToSet || !m_permission.allowed(false, m_image)) {
+    if (m_editBusy || m_fileToSet || !m_permission.allowed(false, m_image, m_silent)) {
         return;
     }
     // The remote file select setting decides, so it is read afresh.
@@ -356,19 +373,13 @@ void FileEditDia::setActiveFileChosen(int file) {
 
 void FileEditDia::setActiveFileChecked() {
     const int file = *std::exchange(m_fileToSet, std::nullopt);
-    if ((m_image->bytes[SettingsImage::REMOTE_FILE_SELECT] & 0x01) != 0) {
-        services::tell(
-            APPLICATION_NOTICE_CAPTION,
-            "Could not set actie file because Remote File Select is enabled.\nFiles may be changed "
-            "only by the input lines.\nRefer to the User's manual.\n\nFrom the menu, select "
-            "Edit|Remote File Select");
+    if (m_image->remoteFileSelectEnabled()) {
+        services::Notices::current().show(core::settings::remoteFileSelectRefusal());
         return;
     }
-    const core::NoticeAnswer answer = services::ask("Change Active File",
-                                                    "Caution: Changing the active file while the burner is "
-                                                    "on\nmay cause false flame indication or burner "
-                                                    "trip!\n\nDo you want to change the active file ?",
-                                                    core::NoticeButtons::YesNo, core::NoticeIcon::Warning);
+    const core::NoticeAnswer answer =
+        m_silent ? core::NoticeAnswer::Yes
+                 : services::Notices::current().show(core::settings::changeActiveFileQuestion());
     if (answer == core::NoticeAnswer::Yes && !m_editBusy) {
         queueEdit(core::settings::SetActiveFileEdit{static_cast<uint8_t>(file)});
     }

@@ -25,6 +25,7 @@ class QTimer;
 
 namespace gui::settings {
 
+class FileEditBackup;
 class FileEditControls;
 class FileEditLink;
 class FileEditMenus;
@@ -58,6 +59,7 @@ public:
     const std::optional<core::settings::SettingsImage>& settingsImage() const { return m_image; }
     const FileEditStatusView& statusView() const { return *m_statusView; }
     FileEditMenus& menus() const { return *m_menus; }
+    FileEditBackup* backup() const { return m_backup; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -76,6 +78,8 @@ private:
     void startEdit();
     void editDone(const core::settings::EditRunResult& result);
 
+    void buildBackup();
+    void print();
     void toggleProgramming();
     void showProgramming();
     void setActiveFileChosen(int file);
@@ -83,6 +87,7 @@ private:
 
     FileEditContext m_context;
     std::unique_ptr<FileEditLink> m_link;
+    FileEditBackup* m_backup = nullptr;
     FileEditCaption m_caption;
     FileEditPermission m_permission;
     FileEditMenus* m_menus;

@@ -60,6 +60,8 @@ public:
     bool startEdit(const core::settings::ActiveFileEdit& edit, std::optional<uint8_t> activeFile,
                    Clock::time_point now);
     bool editRunning() const { return m_editRun->busy(); }
+    // The command message's procedure, for the Backup commands' requests.
+    core::protocol::ExchangeProcedure& commandProcedure() { return *m_procedure; }
     std::optional<core::settings::EditRunResult> pollEdit(Clock::time_point now);
 
 private:

@@ -63,8 +63,10 @@ FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMen
                             {"Restore Default Bluetooth Pass&code", "actionRestorePasscode"}});
 
     QMenu* backup = menu(m_bar, "&Backup", "menuBackup");
-    addNotBuilt(*backup, {{"&Save Scanner File", "actionSaveScannerFile"},
-                          {"&Restore Scanner File", "actionRestoreScannerFile"}});
+    m_saveScannerFile = backup->addAction("&Save Scanner File");
+    m_saveScannerFile->setObjectName("actionSaveScannerFile");
+    m_restoreScannerFile = backup->addAction("&Restore Scanner File");
+    m_restoreScannerFile->setObjectName("actionRestoreScannerFile");
 
     QMenu* view = menu(m_bar, "&View", "menuView");
     addNotBuilt(*view, {{"1. Scanner &Identity", "actionViewIdentity"},

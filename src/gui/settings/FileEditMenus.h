@@ -19,9 +19,14 @@ public:
     QMenuBar* menuBar() const { return m_bar; }
     // Settings > Set Active File > File A to D.
     QAction* setActiveFile(int file) const { return m_files[static_cast<std::size_t>(file)]; }
+    // Backup > Save Scanner File and Restore Scanner File.
+    QAction* saveScannerFile() const { return m_saveScannerFile; }
+    QAction* restoreScannerFile() const { return m_restoreScannerFile; }
 
 private:
     QMenuBar* m_bar;
+    QAction* m_saveScannerFile = nullptr;
+    QAction* m_restoreScannerFile = nullptr;
     std::array<QAction*, 4> m_files{};
 };
 

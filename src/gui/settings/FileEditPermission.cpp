@@ -1,6 +1,7 @@
 #include "gui/settings/FileEditPermission.h"
 
 #include "gui/services/Intervals.h"
+#include "gui/settings/FactoryAccess.h"
 #include "gui/services/Notices.h"
 #include "gui/services/PasswordDia.h"
 
@@ -51,29 +52,38 @@ bool FileEditPermission::programmingCheck() {
     return false;
 }
 
-bool FileEditPermission::allowed(bool fromControl,
-                                 const std::optional<core::settings::SettingsImage>& image) {
+void FileEditPermission::setFactoryDialog(QWidget* parent, std::function<bool()> startupComplete) {
+    m_factoryParent = parent;
+    m_startupComplete = std::move(startupComplete);
+}
+
+bool FileEditPermission::factoryAccess(Clock::time_point now) const {
+    return m_factoryGranted && now - *m_factoryGranted < FACTORY_ACCESS_TIME;
+}
+
+bool FileEditPermission::allowed(bool fromControl, const std::optional<core::settings::SettingsImage>& image,
+                                 bool silent, Clock::time_point now) {
+    const bool sb = image && image->isSbProduct();
+    if (silent) {
+        return !sb;
+    }
     bool check = true;
     if (fromControl) {
         ++m_controlCalls;
         check = m_controlCalls % 2 != 0;
     }
-    if (check) {
-        programmingCheck();
+    if (check && !factoryAccess(now)) {
+        if (sb) {
+            const bool complete = m_startupComplete && m_startupComplete();
+            if (askFactoryAccess(m_factoryParent, FactoryPasswordDia::Text::NonProgrammableSb,
+                                 image->packedSerialValue(), complete)) {
+                m_factoryGranted = now;
+            }
+        } else {
+            programmingCheck();
+        }
     }
-    const bool sb = image && isSbScanner(*image);
-    if (sb) {
-        return factoryAccessForSb();
-    }
-    return m_enabled;
-}
-
-bool FileEditPermission::factoryAccessForSb() {
-    return false;
-}
-
-bool isSbScanner(const core::settings::SettingsImage& image) {
-    return (image.bytes[core::settings::SettingsImage::PRODUCT] & 0x05) != 0;
+    return (m_enabled && !sb) || factoryAccess(now);
 }
 
 } // namespace gui::settings

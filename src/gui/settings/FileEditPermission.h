@@ -7,18 +7,29 @@
 #include "core/settings/SettingsImage.h"
 #include "gui/services/PasswordVerifier.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
+
+class QWidget;
 
 namespace gui::settings {
 
 inline constexpr const char* SECURITY_CAPTION = "Security Notice";
 inline constexpr const char* SECURITY_TEXT = "Programming mode needs to be enabled to change this setting";
+// How long factory access lasts once the factory password was given.
+inline constexpr std::chrono::minutes FACTORY_ACCESS_TIME{5};
 
 class FileEditPermission {
 public:
+    using Clock = std::chrono::steady_clock;
+
     FileEditPermission(services::PasswordVerifier password, bool programmingEnabled,
                        core::settings::ProgrammingMode* programming);
+
+    // Where the factory password dialog opens, and whether the program has
+    // finished starting (the fixed factory password counts only then).
+    void setFactoryDialog(QWidget* parent, std::function<bool()> startupComplete);
 
     bool programmingEnabled() const { return m_enabled; }
     // Programming mode ends without a word (the timer ran out, the scanner
@@ -35,13 +46,15 @@ public:
 
     // The permission for an edit. Calls from the controls are counted, and
     // only the odd-numbered ones run the check that may tell the operator:
-    // a control that reports one action twice tells him once, not twice.
-    bool allowed(bool fromControl, const std::optional<core::settings::SettingsImage>& image);
+    // a control that reports one action twice tells him once, not twice. An
+    // SB scanner, which is not programmable, asks for the factory password
+    // instead; working silently (the scanner replacement), an SB scanner is
+    // never changed and nothing is asked.
+    bool allowed(bool fromControl, const std::optional<core::settings::SettingsImage>& image, bool silent = false,
+                 Clock::time_point now = Clock::now());
 
-    // The factory's access to scanners of the SB product line. The factory
-    // dialog that grants it is not part of this editor; until it is, there is
-    // no such access.
-    static bool factoryAccessForSb();
+    // Factory access was granted less than FACTORY_ACCESS_TIME ago.
+    bool factoryAccess(Clock::time_point now = Clock::now()) const;
 
 private:
     services::PasswordVerifier m_password;
@@ -49,9 +62,9 @@ private:
     core::settings::ProgrammingMode* m_programming;
     bool m_noticeShown = false;
     int m_controlCalls = 0;
+    QWidget* m_factoryParent = nullptr;
+    std::function<bool()> m_startupComplete;
+    std::optional<Clock::time_point> m_factoryGranted;
 };
-
-// The scanner belongs to the SB line (product byte 70, bit 0 or 2).
-bool isSbScanner(const core::settings::SettingsImage& image);
 
 } // namespace gui::settings

@@ -190,10 +190,9 @@ void FileEditBackupTest::silentRestoreMergesAndOnlyReportsItsResult() {
 }
 
 void FileEditBackupTest::printPutsThePageOnTheChosenPrinter() {
-    FileEditBackup& backup = backupOf(2);
     QPrinter printer;
     prompts->pdfPath = file("page.pdf");
-    backup.print(printer);
+    FileEditBackup::print(printer);
     QVERIFY(QFileInfo(file("page.pdf")).size() > 0);
     QCOMPARE(printer.docName(), QString("Printing Talvo Software Setup Window"));
 }

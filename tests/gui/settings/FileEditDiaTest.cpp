@@ -7,6 +7,7 @@
 #include "core/protocol/ExchangeProcedure.h"
 #include "core/settings/ActiveFileEditRun.h"
 #include "core/settings/ConfigWrite.h"
+#include "core/settings/SettingsFile.h"
 #include "gui/network/FileEditDiaEditor.h"
 #include "gui/network/FileEditorHost.h"
 #include "gui/network/FlameIcon.h"
@@ -20,11 +21,13 @@
 #include "support/PasswordTestVerifier.h"
 #include "support/ScanLine.h"
 #include "support/TestClasses.h"
+#include "sim/ScannerSetup.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
@@ -78,6 +81,8 @@ private slots:
     void setActiveFile();
     void silentScannerEndsProgrammingMode();
     void windowStaysResponsiveWhileAnEditRetries();
+    void sbScannerChangesOnlyWithFactoryAccess();
+    void backupMenuSavesTheScanner();
 
 private:
     // Runs `edit` on the scanner with a message of the test's own, as another
@@ -175,9 +180,12 @@ void FileEditDiaTest::opensWithTheFileAndThenTheScannersIdentity() {
     QCOMPARE(dia.statusView().bars().labels().back(), QString("-42"));
     QVERIFY(dia.findChild<QGroupBox*>("flameGroup")->title().startsWith("Flame O"));
 
-    // Only Set Active File is built; everything else says why it is greyed.
-    for (const char* name : {"actionRemoteFileSelect", "actionSaveScannerFile", "actionRestoreScannerFile",
-                             "actionViewDetailedStatus", "actionLearnGain", "actionMapCurrent2"}) {
+    // Set Active File and Backup are built; everything else says why it is
+    // greyed.
+    QVERIFY(dia.menus().saveScannerFile()->isEnabled());
+    QVERIFY(dia.menus().restoreScannerFile()->isEnabled());
+    for (const char* name : {"actionRemoteFileSelect", "actionViewDetailedStatus", "actionLearnGain",
+                             "actionMapCurrent2"}) {
         const auto* action = dia.findChild<QAction*>(name);
         QVERIFY2(action, name);
         QVERIFY2(!action->isEnabled() && action->toolTip() == "Not available yet", name);
@@ -558,6 +566,56 @@ void FileEditDiaTest::windowStaysResponsiveWhileAnEditRetries() {
     QVERIFY(!editor().editBusy());
     QVERIFY2(ticks > 20, qPrintable(QString("%1 ticks").arg(ticks)));
     QCOMPARE(m_line->framesReceived(WRITE_FILE), 0);
+}
+
+void FileEditDiaTest::sbScannerChangesOnlyWithFactoryAccess() {
+    QVERIFY(m_line->bus.remove(ADDRESS));
+    QVERIFY(m_line->bus.add(*sim::parseScannerSetup("1:123456:5.7:SB")));
+    openEditor();
+    QVERIFY(guitest::waitFor([&] { return identityShown() && editor().fileNumber() == 0; }));
+    // Programming mode (no password here) is no key to an SB scanner.
+    QVERIFY(editor().programmingEnabled());
+    const uint8_t threshold = activeRecord(m_line->bus).threshold();
+
+    const auto typeAndOk = [](const QString& entry) {
+        return [entry](QDialog& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("passwordEntry"), entry);
+            dialog.findChild<QPushButton*>("okButton")->click();
+            return dialog.result();
+        };
+    };
+    m_session->prompts.dialogs.push_back(typeAndOk("guess"));
+    dragThresholdTo(0);
+    QCOMPARE(m_session->prompts.dialogNames, QStringList{"FactoryPasswordDia"});
+    QCOMPARE(m_session->notices.captions(), QStringList{"Password Notice"});
+    QVERIFY(!editor().editBusy());
+    // A control's every other call is refused without asking again.
+    dragThresholdTo(0);
+    QCOMPARE(m_session->prompts.dialogNames.size(), 1);
+    QVERIFY(!editor().editBusy());
+
+    // The fixed factory password opens it, and the change reaches the scanner.
+    m_session->prompts.dialogs.push_back(typeAndOk("K&rop5831"));
+    dragThresholdTo(0);
+    QVERIFY(guitest::waitFor([&] { return activeRecord(m_line->bus).threshold() == 255; }));
+    QVERIFY(threshold != 255);
+    // Access lasts: the next change asks nothing.
+    dragThresholdTo(50);
+    QCOMPARE(m_session->prompts.dialogNames.size(), 2);
+}
+
+void FileEditDiaTest::backupMenuSavesTheScanner() {
+    openEditor();
+    QVERIFY(guitest::waitFor([&] { return identityShown(); }));
+    const QString path = m_line->folder() + "/123456.spt";
+    m_session->prompts.files.push_back(path);
+    editor().menus().saveScannerFile()->trigger();
+    QCOMPARE(m_session->prompts.proposedPaths, QStringList{"123456.spt"});
+    QVERIFY(guitest::waitFor([&] { return !m_session->notices.shown.empty(); }));
+    QCOMPARE(m_session->notices.texts(), QStringList{"Scanner's files have been saved to  " + path});
+    core::settings::SettingsImage saved;
+    QVERIFY(core::settings::readSettingsFile(path.toStdString(), saved).ok());
+    QCOMPARE(saved.serialNumber(), 123456u);
 }
 
 GUITEST_MAIN(FileEditDiaTest)

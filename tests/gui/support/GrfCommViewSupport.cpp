@@ -40,6 +40,7 @@ gui::network::NetworkServices TestServices::on(core::link::CommPort* port) {
         return search ? search() : 0;
     };
     services.scanResults = [this]() -> core::network::ScanResults& { return results; };
+    services.startupComplete = [this] { return startupComplete; };
     return services;
 }
 

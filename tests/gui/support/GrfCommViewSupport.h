@@ -39,6 +39,7 @@ struct TestServices {
     std::function<int()> search;
     int searches = 0;
     gui::services::PasswordVerifier password;
+    bool startupComplete = true;
 
     gui::network::NetworkServices on(core::link::CommPort* port);
 };
