@@ -2,14 +2,19 @@
 // scanners by default, on the in-process simulator at wire speed): the GUI
 // thread's CPU time, the resident memory, how long the event loop was kept
 // from serving events, and how often each scanner icon gets new data, against
-// what the line allows. It prints figures; it asserts nothing.
+// what the line allows. It prints figures; it asserts nothing. With
+// --file-editor the same is measured while a File Editor is open on the first
+// scanner, which either answers or has fallen silent (its editor then retries
+// every request until it gives up, again and again).
 //
-// Usage: gui_network [--scanners N] [--warm-up SECONDS] [--heartbeat MS] [--probe SECONDS] [SECONDS]
+// Usage: gui_network [--scanners N] [--warm-up SECONDS] [--heartbeat MS] [--probe SECONDS]
+//                    [--file-editor answering|silent] [SECONDS]
 //   SECONDS      measured span (default 60)
 //   --scanners   simulated scanners, 1 to 32 (default 32)
 //   --warm-up    unmeasured seconds after every icon exists (default 5)
 //   --heartbeat  interval of the lateness heartbeat in ms, 0 for none (default 5)
 //   --probe      seconds of the machine's own stalls measured first, 0 for none (default 5)
+//   --file-editor a File Editor open on the first scanner, which answers or is silent
 //
 // The program's settings go to a temporary folder of this run; without a
 // display the offscreen platform is used.
@@ -20,10 +25,14 @@
 #include "core/link/ExchangeTiming.h"
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/RequestFrame.h"
+#include "gui/app/DemoNetwork.h"
 #include "gui/app/SptCommApp.h"
 #include "gui/app/SptMainFrame.h"
 #include "gui/app/StartOptions.h"
+#include "gui/network/FileEditorHost.h"
 #include "gui/network/FlameIcon.h"
+#include "gui/network/GrfCommView.h"
+#include "sim/Bus.h"
 #include "gui/services/Intervals.h"
 #include "gui/services/Notices.h"
 
@@ -67,6 +76,8 @@ struct Arguments {
     int warmUpSeconds = 5;
     int heartbeatMs = 5;
     int probeSeconds = 5;
+    // Empty, "answering" or "silent".
+    std::string fileEditor;
 };
 
 std::optional<Arguments> parseArguments(int argc, char** argv) {
@@ -82,6 +93,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             arguments.heartbeatMs = std::atoi(argv[++i]);
         } else if (word == "--probe" && hasValue) {
             arguments.probeSeconds = std::atoi(argv[++i]);
+        } else if (word == "--file-editor" && hasValue) {
+            arguments.fileEditor = argv[++i];
         } else if (!word.empty() && word[0] != '-') {
             arguments.seconds = std::atoi(word.c_str());
         } else {
@@ -90,7 +103,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     }
     if (arguments.seconds < 1 || arguments.scanners < 1 ||
         arguments.scanners > gui::app::StartOptions::MAX_SIMULATED_SCANNERS || arguments.warmUpSeconds < 0 ||
-        arguments.heartbeatMs < 0 || arguments.probeSeconds < 0) {
+        arguments.heartbeatMs < 0 || arguments.probeSeconds < 0 ||
+        !(arguments.fileEditor.empty() || arguments.fileEditor == "answering" || arguments.fileEditor == "silent")) {
         return std::nullopt;
     }
     return arguments;
@@ -492,6 +506,27 @@ uint32_t sentOnLine(const gui::app::SptCommApp& app) {
     return app.port() ? app.port()->state().totalMessages.load(std::memory_order_relaxed) : 0;
 }
 
+// Setup/Program on the network's first scanner, made silent first when asked.
+bool openFileEditor(gui::app::SptCommApp& app, bool silent) {
+    auto* view = app.mainFrame()->findChild<gui::network::GrfCommView*>();
+    if (!view || view->icons().empty() || !app.demo()) {
+        std::fprintf(stderr, "gui_network: no network window to open a File Editor on\n");
+        return false;
+    }
+    gui::network::FlameIcon& icon = *view->icons().front();
+    if (silent) {
+        app.demo()->bus().setSilent(static_cast<uint8_t>(icon.address()), true);
+    }
+    view->fileEditorHost().open(icon, icon.address());
+    if (!view->fileEditorHost().editor()) {
+        std::fprintf(stderr, "gui_network: Setup/Program opened no File Editor\n");
+        return false;
+    }
+    std::printf("File Editor open on scanner %d, which is %s\n", icon.address(),
+                silent ? "silent" : "answering");
+    return true;
+}
+
 const char* verdict(bool met) {
     return met ? "met" : "NOT MET";
 }
@@ -502,7 +537,8 @@ int main(int argc, char** argv) {
     const std::optional<Arguments> arguments = parseArguments(argc, argv);
     if (!arguments) {
         std::fprintf(
-            stderr, "usage: gui_network [--scanners 1..32] [--warm-up SECONDS] [--heartbeat MS] [SECONDS]\n");
+            stderr, "usage: gui_network [--scanners 1..32] [--warm-up SECONDS] [--heartbeat MS] [--probe SECONDS]"
+                    " [--file-editor answering|silent] [SECONDS]\n");
         return 2;
     }
     const ScratchFolder scratch;
@@ -550,6 +586,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gui_network: %lld scanner icons after %d s, expected %d\n",
                          static_cast<long long>(icons.size()), ICONS_BUILT_LIMIT_MS / 1000,
                          arguments->scanners);
+            return 1;
+        }
+        if (!arguments->fileEditor.empty() && !openFileEditor(app, arguments->fileEditor == "silent")) {
             return 1;
         }
         ExchangeCounter exchanges(icons);

@@ -178,6 +178,10 @@ bool SptCommApp::simulated() const {
     return d->startup->simulated();
 }
 
+DemoNetwork* SptCommApp::demo() const {
+    return d->startup->demo();
+}
+
 core::network::ScanResults& SptCommApp::scanResults() {
     return d->commands->scanResults();
 }

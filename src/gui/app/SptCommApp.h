@@ -29,6 +29,7 @@ class Document;
 namespace gui::app {
 
 class AppCommands;
+class DemoNetwork;
 class DocumentManager;
 class LinkService;
 class SptMainFrame;
@@ -73,6 +74,8 @@ public:
     bool autoOpenPrevious() const;
     // True while this run uses the embedded simulated line (--simulate).
     bool simulated() const;
+    // Its simulated line, to steer its scanners; nullptr without --simulate.
+    DemoNetwork* demo() const;
     // The commands' scanner search (AppCommands).
     core::network::ScanResults& scanResults();
     int findConnectedScanners(bool unattended, bool shortMode);

@@ -59,6 +59,8 @@ public:
     // splash window has been shown.
     bool start(const StartOptions& options);
     bool simulated() const { return m_options.simulate > 0; }
+    // The simulated line of a --simulate run; nullptr otherwise.
+    DemoNetwork* demo() const { return m_demo.get(); }
     // The file or getting-started step is over (auto-open may follow).
     bool complete() const { return m_complete; }
 
