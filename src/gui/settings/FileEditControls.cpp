@@ -59,7 +59,7 @@ FileEditControls::FileEditControls(int lowerAxisDb, EditRequest request, QWidget
         m_gainValue->setText(
             QString::asprintf("%5.1f", core::protocol::gainFromCode(code, m_status && m_status->highGain())));
     });
-    connect(m_gain, &QSlider::sliderReleased, this, [this] {
+    onRelease(m_gain, [this] {
         m_request(
             core::settings::ManualGainEdit{core::settings::gainCodeFromSliderPosition(m_gain->value())});
     });
@@ -67,12 +67,12 @@ FileEditControls::FileEditControls(int lowerAxisDb, EditRequest request, QWidget
     connect(m_threshold, &QSlider::sliderMoved, this, [this](int position) {
         m_thresholdValue->setText(QString::asprintf("%5.1f", m_scale.thresholdDbAtSliderPosition(position)));
     });
-    connect(m_threshold, &QSlider::sliderReleased, this, [this] {
+    onRelease(m_threshold, [this] {
         const double db = m_scale.thresholdDbAtSliderPosition(m_threshold->value());
         m_request(core::settings::ThresholdEdit{core::settings::thresholdCodeFromDb(db)});
     });
     connect(m_maxAutoGain, &QSlider::sliderPressed, this, [this] { m_maxAutoGainDragging = true; });
-    connect(m_maxAutoGain, &QSlider::sliderReleased, this, [this] {
+    onRelease(m_maxAutoGain, [this] {
         m_request(core::settings::MaxAutoGainEdit{
             core::settings::maxAutoGainCodeFromSliderPosition(m_maxAutoGain->value())});
     });
@@ -138,6 +138,18 @@ QSlider* FileEditControls::slider(const char* name) {
     control->setInvertedControls(true);
     control->setMinimumHeight(120);
     return control;
+}
+
+void FileEditControls::onRelease(QSlider* slider, const std::function<void()>& released) {
+    connect(slider, &QSlider::sliderReleased, this, released);
+    connect(slider, &QSlider::actionTriggered, this, [this, slider, released](int action) {
+        if (action == QAbstractSlider::SliderMove || slider->isSliderDown()) {
+            return;
+        }
+        // The action is reported before it moves the slider: the edit takes
+        // the position it moves to.
+        QTimer::singleShot(0, this, released);
+    });
 }
 
 QToolButton* FileEditControls::spinButton(const char* name, Qt::ArrowType arrow) {

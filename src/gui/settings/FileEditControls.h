@@ -42,6 +42,9 @@ private:
     void spinClicked(core::settings::FlickerSetting setting, int direction);
     void spinTick(core::settings::FlickerSetting setting);
     QSlider* slider(const char* name);
+    // Runs `released` when the slider is let go after a drag, and after a
+    // move by the keys, a page click or the wheel, which end at once.
+    void onRelease(QSlider* slider, const std::function<void()>& released);
     QToolButton* spinButton(const char* name, Qt::ArrowType arrow);
 
     EditRequest m_request;

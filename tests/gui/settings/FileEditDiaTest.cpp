@@ -82,6 +82,7 @@ private slots:
     void silentScannerEndsProgrammingMode();
     void windowStaysResponsiveWhileAnEditRetries();
     void sbScannerChangesOnlyWithFactoryAccess();
+    void keyOnTheThresholdSliderWritesItsPosition();
     void backupMenuSavesTheScanner();
 
 private:
@@ -616,6 +617,21 @@ void FileEditDiaTest::backupMenuSavesTheScanner() {
     core::settings::SettingsImage saved;
     QVERIFY(core::settings::readSettingsFile(path.toStdString(), saved).ok());
     QCOMPARE(saved.serialNumber(), 123456u);
+}
+
+void FileEditDiaTest::keyOnTheThresholdSliderWritesItsPosition() {
+    openEditor();
+    QVERIFY(guitest::waitFor([&] { return identityShown() && editor().fileNumber() == 0; }));
+    auto* slider = editor().findChild<QSlider*>("thresholdSlider");
+    QVERIFY(slider);
+    const int before = slider->value();
+    slider->setFocus();
+    // Position 0 is the top: Home takes the threshold to +12 dB, written as
+    // the highest code.
+    QTest::keyClick(slider, Qt::Key_Home);
+    QVERIFY(slider->value() != before);
+    QVERIFY(guitest::waitFor([&] { return activeRecord(m_line->bus).threshold() == 255; }));
+    QCOMPARE(m_line->framesReceived(WRITE_FILE), 1);
 }
 
 GUITEST_MAIN(FileEditDiaTest)
