@@ -16,28 +16,19 @@ namespace {
 using namespace core::link;
 using namespace core::settings;
 
-class ActiveFileEditRunTest : public SimLineTest {
+class ActiveFileEditRunTest : public PortOnSimLineTest {
 protected:
     void SetUp() override {
-        SimLineTest::SetUp();
-        CommSettings settings;
-        settings.portName = link();
-        port = std::make_unique<CommPort>(settings);
-        ASSERT_EQ(port->openResult(), CommOpenResult::Running) << port->openError();
-        port->Register(message, true);
+        PortOnSimLineTest::SetUp();
         procedure = std::make_unique<core::protocol::ExchangeProcedure>(*port, message);
     }
     void TearDown() override {
         procedure.reset();
-        port->Close();
-        SimLineTest::TearDown();
+        PortOnSimLineTest::TearDown();
     }
 
     FileRecord record(uint8_t address, std::size_t file) const { return bus.settings(address)->fileRecord(file); }
 
-    // Declared before the port, so that it outlives the worker.
-    CommMessage message;
-    std::unique_ptr<CommPort> port;
     std::unique_ptr<core::protocol::ExchangeProcedure> procedure;
 };
 

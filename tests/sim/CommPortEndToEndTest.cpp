@@ -17,21 +17,8 @@ namespace {
 
 using namespace core::link;
 
-class CommPortEndToEndTest : public SimLineTest {
+class CommPortEndToEndTest : public PortOnSimLineTest {
 protected:
-    void SetUp() override {
-        SimLineTest::SetUp();
-        CommSettings settings;
-        settings.portName = link();
-        port = std::make_unique<CommPort>(settings);
-        ASSERT_EQ(port->openResult(), CommOpenResult::Running) << port->openError();
-        port->Register(message, false);
-    }
-    void TearDown() override {
-        port->Close();
-        SimLineTest::TearDown();
-    }
-
     // One exchange through the worker; its status (0 if none came in time).
     int32_t exchange(const core::protocol::RequestFrame& request, std::chrono::milliseconds patience = 5s) {
         core::protocol::fillMessage(message, request);
@@ -50,9 +37,6 @@ protected:
         return std::span(message.rxBuffer).first(static_cast<std::size_t>(message.bytesRead.load()));
     }
 
-    // Declared before the port, so that it outlives the worker.
-    CommMessage message;
-    std::unique_ptr<CommPort> port;
 };
 
 TEST_F(CommPortEndToEndTest, StatusAndIdentityComeBackDone) {

@@ -93,4 +93,18 @@ void SimLineTest::SetUp() {
     ASSERT_TRUE(server.start(link())) << server.lastError();
 }
 
+void PortOnSimLineTest::SetUp() {
+    SimLineTest::SetUp();
+    core::link::CommSettings settings;
+    settings.portName = link();
+    port = std::make_unique<core::link::CommPort>(settings);
+    ASSERT_EQ(port->openResult(), core::link::CommOpenResult::Running) << port->openError();
+    port->Register(message, false);
+}
+
+void PortOnSimLineTest::TearDown() {
+    port->Close();
+    SimLineTest::TearDown();
+}
+
 } // namespace simtest

@@ -4,6 +4,8 @@
 // program's port would, request frames with their CRC, and a fixture that
 // serves a Bus on a real pseudo-terminal in-process.
 #include "core/TempFolder.h"
+#include "core/link/CommMessage.h"
+#include "core/link/CommPort.h"
 #include "core/protocol/CommandSet.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,18 @@ protected:
     void SetUp() override;
 
     core::protocol::CommandSet commands;
+};
+
+// The program's own port (CommPort with its worker) open on that line, with
+// one message registered.
+class PortOnSimLineTest : public SimLineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Declared before the port, so that it outlives the worker.
+    core::link::CommMessage message;
+    std::unique_ptr<core::link::CommPort> port;
 };
 
 } // namespace simtest
