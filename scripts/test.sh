@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds SptComm and runs every test: all of them under AddressSanitizer with
-# UndefinedBehaviorSanitizer (which builds every program too), then those that
-# run the link worker or the programs under ThreadSanitizer (Qt itself is not
-# built for it, so the GUI is left out there). `scripts/test.sh default` runs them on the plain optimised build.
+# UndefinedBehaviorSanitizer (which builds the three programs too), then those
+# that run the link worker or the programs under ThreadSanitizer (Qt itself is
+# not built for it, so the GUI is left out there). Most tests wait on the line
+# rather than compute, so four run at once. `scripts/test.sh default` runs them
+# on the plain optimised build, with the benchmarks.
 # Usage: scripts/test.sh [preset ...]   (default: asan tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
