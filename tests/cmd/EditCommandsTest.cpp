@@ -60,8 +60,8 @@ TEST_F(EditCommandsTest, EachEditReachesTheActiveFileAndPrintsItsChange) {
     ASSERT_EQ(gain.exitCode, 0) << gain.err;
     EXPECT_FALSE(fileA(4).automaticGain());
     EXPECT_FALSE(fileA(4).highGainChannel());
-    // (11.15 - 10 / 10) / 0.045 = 225.5, the nearest code below.
-    EXPECT_EQ(fileA(4).manualGain(), 225);
+    // (11.15 - 10 / 10) / 0.045 = 225.6: code 226 (9.80) is the nearest.
+    EXPECT_EQ(fileA(4).manualGain(), 226);
     EXPECT_EQ(linesOf(gain.out)[0], "automatic gain: on -> off");
     EXPECT_EQ(linesOf(gain.out)[1], "gain channel: high -> low");
 }

@@ -10,6 +10,7 @@
 #include "core/protocol/StatusRecord.h"
 #include "core/settings/ActiveFileEditRun.h"
 #include "core/settings/EditNotices.h"
+#include "core/settings/FactoryPassword.h"
 #include "core/settings/FlickerSpin.h"
 #include "core/settings/SetpointConversions.h"
 #include "core/settings/SettingsImage.h"
@@ -95,10 +96,10 @@ ActiveFileEdit editOf(const Arguments& args, const std::string& option, const Fi
                                                                          : GainConfiguration::LowChannel};
     }
     if (option == "--gain") {
-        return ManualGainEdit{gainCodeFromAmplification(number(args, option), high)};
+        return ManualGainEdit{nearestGainCode(number(args, option), high)};
     }
     if (option == "--max-auto-gain") {
-        return MaxAutoGainEdit{maxAutoGainCodeFromGainCode(gainCodeFromAmplification(number(args, option), high))};
+        return MaxAutoGainEdit{maxAutoGainCodeFromGainCode(nearestGainCode(number(args, option), high))};
     }
     if (option == "--threshold") {
         return ThresholdEdit{thresholdCodeFromDb(number(args, option))};
@@ -164,7 +165,7 @@ bool permitted(const Arguments& args, const ScannerNow& scanner) {
     if (entry && factoryAccessGranted(*entry, scanner.image.packedSerialValue())) {
         return true;
     }
-    std::cerr << (entry ? "Incorrect Password:  Access Denied!"
+    std::cerr << (entry ? FACTORY_PASSWORD_REFUSED_TEXT
                         : "The scanner is an SB, which is a Non-Programmable model: its setpoints change "
                           "only with --factory-password")
               << "\n";

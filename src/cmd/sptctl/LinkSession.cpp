@@ -1,13 +1,11 @@
 #include "LinkSession.h"
 
-#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
 namespace sptctl {
 
 using namespace core::link;
-using namespace std::chrono_literals;
 
 std::string statusName(int32_t status) {
     switch (status) {

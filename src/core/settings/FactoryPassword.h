@@ -21,6 +21,10 @@ namespace core::settings {
 // The fixed factory password the program ships with; a site may replace it in
 // its settings.
 inline constexpr const char* FACTORY_PASSWORD_DEFAULT = "K&rop5831";
+// What a refused factory password is told, in the window and on the
+// command line alike.
+inline constexpr const char* FACTORY_PASSWORD_REFUSED_CAPTION = "Password Notice";
+inline constexpr const char* FACTORY_PASSWORD_REFUSED_TEXT = "Incorrect Password:  Access Denied!";
 // The longest entry the password field takes.
 inline constexpr std::size_t FACTORY_ENTRY_MAX_LENGTH = 16;
 // Days either side of today whose day password is accepted.

@@ -49,6 +49,11 @@ uint8_t gainCodeFromAmplification(double amplification, bool highGainChannel) {
     return lowByte(truncated((11.15 - amplification / channelFactor(highGainChannel)) / 0.045));
 }
 
+uint8_t nearestGainCode(double amplification, bool highGainChannel) {
+    const double code = (11.15 - amplification / channelFactor(highGainChannel)) / 0.045;
+    return static_cast<uint8_t>(std::clamp(std::lround(code), 0L, 255L));
+}
+
 uint8_t maxAutoGainCodeFromGainCode(uint8_t gainCode) {
     return lowByte(276 - gainCode);
 }

@@ -20,6 +20,11 @@ double manualGainAmplification(uint8_t code, bool highGainChannel);
 // and kept to 8 bits.
 uint8_t gainCodeFromAmplification(double amplification, bool highGainChannel);
 
+// The code whose amplification comes nearest to `amplification`, for a value
+// typed in rather than chosen on the slider: the code above rounded, kept to
+// 0..255 (a value beyond either end takes the end code, never a wrapped one).
+uint8_t nearestGainCode(double amplification, bool highGainChannel);
+
 // Maximum auto gain code of a gain code: (276 - g) mod 256.
 uint8_t maxAutoGainCodeFromGainCode(uint8_t gainCode);
 

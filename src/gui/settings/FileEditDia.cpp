@@ -225,7 +225,8 @@ void FileEditDia::readSettings() {
         return;
     }
     if (m_editBusy || !m_link->startIdentityRead(std::chrono::steady_clock::now())) {
-        // The command message is busy with an edit: the read follows it.
+        // The command message is busy with an edit or a backup: the read
+        // follows it.
         m_settingsTimer->start(services::intervals().editorEditStart);
         return;
     }

@@ -63,6 +63,27 @@ TEST(ManualGainConversion, AmplificationToCodeTruncatesAndKeepsEightBits) {
     }
 }
 
+TEST(ManualGainConversion, ATypedAmplificationTakesTheNearestCodeWithinRange) {
+    const struct {
+        double amplification;
+        bool high;
+        uint8_t code;
+    } cases[] = {
+        // 225.56: code 226 gives 9.80, nearer 10 than code 225's 10.25.
+        {10.0, false, 226},
+        {100.0, true, 226},
+        // 225.33: code 225 is nearer.
+        {10.1, false, 225},
+        // Beyond the scale at either end: the end code, not a wrapped one.
+        {1000.0, false, 0},
+        {0.0, false, 248},
+        {-5.0, false, 255},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nearestGainCode(c.amplification, c.high), c.code) << c.amplification;
+    }
+}
+
 TEST(MaxAutoGainConversion, DisplayClampsAtBothEnds) {
     EXPECT_NEAR(protocol::maxAutoGainFromCode(251, false), 100.0, 1e-9);
     EXPECT_NEAR(protocol::maxAutoGainFromCode(251, true), 1000.0, 1e-9);

@@ -600,9 +600,17 @@ void FileEditDiaTest::sbScannerChangesOnlyWithFactoryAccess() {
     dragThresholdTo(0);
     QVERIFY(guitest::waitFor([&] { return activeRecord(m_line->bus).threshold() == 255; }));
     QVERIFY(threshold != 255);
-    // Access lasts: the next change asks nothing.
-    dragThresholdTo(50);
+    // Access lasts: neither of the next two changes (the second of which
+    // would run the check again) asks, and both are written.
+    for (int change = 0; change < 2; ++change) {
+        QVERIFY(guitest::waitFor([&] { return !editor().editBusy(); }));
+        const int writes = m_line->framesReceived(WRITE_FILE);
+        dragThresholdTo(50 + change * 10);
+        QVERIFY(guitest::waitFor(
+            [&] { return m_line->framesReceived(WRITE_FILE) == writes + 1 && !editor().editBusy(); }));
+    }
     QCOMPARE(m_session->prompts.dialogNames.size(), 2);
+    QVERIFY(activeRecord(m_line->bus).threshold() != 255);
 }
 
 void FileEditDiaTest::backupMenuSavesTheScanner() {
