@@ -8,7 +8,9 @@
 #include "core/settings/ActiveFileEditRun.h"
 #include "core/settings/ConfigWrite.h"
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace simtest {
 namespace {
@@ -90,6 +92,59 @@ TEST_F(ActiveFileEditRunTest, AManualGainSwitchesMultipleFuelsOff) {
     EXPECT_TRUE(gain.multipleFuelsCleared);
     EXPECT_FALSE(record(1, 0).multipleFuels());
     EXPECT_EQ(record(1, 0).manualGain(), 100);
+}
+
+// Polls `run` until it reports, as a window's ticks would.
+EditRunResult pollToResult(ActiveFileEditRun& run) {
+    for (;;) {
+        if (const auto result = run.poll(ActiveFileEditRun::Clock::now())) {
+            return *result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+TEST_F(ActiveFileEditRunTest, AHeldBlockWaitsForTheOperatorAndIsWrittenAsChosen) {
+    ActiveFileEditRun run(*procedure, 1);
+    ASSERT_TRUE(run.startHeld(std::nullopt, ActiveFileEditRun::Clock::now()));
+    const EditRunResult held = pollToResult(run);
+    ASSERT_EQ(held.outcome, EditRunOutcome::Held);
+    ASSERT_TRUE(held.read.has_value());
+    EXPECT_EQ(held.read->fileRecord(), record(1, 0));
+    // Nothing else goes out on the command message while the block is held.
+    EXPECT_TRUE(run.busy());
+    EXPECT_FALSE(run.start(ThresholdEdit{240}, uint8_t{0}, ActiveFileEditRun::Clock::now()));
+
+    ASSERT_TRUE(run.resume(ResponseTimesEdit{{6, 4, 1}}, ActiveFileEditRun::Clock::now()));
+    const EditRunResult written = pollToResult(run);
+    ASSERT_EQ(written.outcome, EditRunOutcome::Written);
+    EXPECT_EQ(record(1, 0).mffrt(), 6);
+    EXPECT_EQ(record(1, 0).fort(), 4);
+    EXPECT_EQ(record(1, 0).tffrt(), 1);
+}
+
+TEST_F(ActiveFileEditRunTest, AHeldBlockResumedWithoutAnEditGoesBackUnchanged) {
+    const FileRecord before = record(1, 0);
+    ActiveFileEditRun run(*procedure, 1);
+    ASSERT_TRUE(run.startHeld(uint8_t{0}, ActiveFileEditRun::Clock::now()));
+    ASSERT_EQ(pollToResult(run).outcome, EditRunOutcome::Held);
+    ASSERT_TRUE(run.resume(std::nullopt, ActiveFileEditRun::Clock::now()));
+    const EditRunResult written = pollToResult(run);
+    ASSERT_EQ(written.outcome, EditRunOutcome::Written);
+    ASSERT_TRUE(written.written.has_value());
+    EXPECT_EQ(written.written->fileRecord(), before);
+    EXPECT_EQ(record(1, 0), before);
+}
+
+TEST_F(ActiveFileEditRunTest, AHeldEditOutsideItsLimitsEndsWithoutAWrite) {
+    ActiveFileEditRun run(*procedure, 1);
+    ASSERT_TRUE(run.startHeld(uint8_t{0}, ActiveFileEditRun::Clock::now()));
+    ASSERT_EQ(pollToResult(run).outcome, EditRunOutcome::Held);
+    ASSERT_TRUE(run.resume(ResponseTimesEdit{{7, 4, 1}}, ActiveFileEditRun::Clock::now()));
+    EXPECT_EQ(pollToResult(run).outcome, EditRunOutcome::OutOfLimits);
+    EXPECT_FALSE(run.busy());
+    // The read went out, the write never did.
+    EXPECT_EQ(port->state().totalMessages.load(), 1u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/settings/ActiveFileEditRun.h"
 
 #include <thread>
+#include <utility>
 
 namespace core::settings {
 
@@ -21,6 +22,29 @@ bool ActiveFileEditRun::start(const ActiveFileEdit& edit, std::optional<uint8_t>
         return false;
     }
     edit_ = edit;
+    holding_ = false;
+    return begin(activeFile, now);
+}
+
+bool ActiveFileEditRun::startHeld(std::optional<uint8_t> activeFile, Clock::time_point now) {
+    if (busy() || procedure_.busy()) {
+        return false;
+    }
+    holding_ = true;
+    return begin(activeFile, now);
+}
+
+bool ActiveFileEditRun::resume(const std::optional<ActiveFileEdit>& edit, Clock::time_point now) {
+    if (step_ != Step::Held || procedure_.busy()) {
+        return false;
+    }
+    // A write refused before anything is sent ends the run at once; its result
+    // waits for the next poll like any other.
+    ended_ = write(edit, now);
+    return true;
+}
+
+bool ActiveFileEditRun::begin(std::optional<uint8_t> activeFile, Clock::time_point now) {
     result_ = {};
     if (activeFile && *activeFile <= LAST_FILE) {
         activeFile_ = *activeFile;
@@ -40,7 +64,10 @@ bool ActiveFileEditRun::request(const protocol::RequestFrame& frame, Clock::time
 }
 
 std::optional<EditRunResult> ActiveFileEditRun::poll(Clock::time_point now) {
-    if (step_ == Step::Idle) {
+    if (ended_) {
+        return std::exchange(ended_, std::nullopt);
+    }
+    if (step_ == Step::Idle || step_ == Step::Held) {
         return std::nullopt;
     }
     const auto done = procedure_.poll(now);
@@ -69,6 +96,7 @@ std::optional<EditRunResult> ActiveFileEditRun::poll(Clock::time_point now) {
     case Step::Writing:
         return end(done->accepted ? EditRunOutcome::Written : EditRunOutcome::WriteFailed);
     case Step::Idle:
+    case Step::Held:
         break;
     }
     return std::nullopt;
@@ -80,18 +108,34 @@ std::optional<EditRunResult> ActiveFileEditRun::readFileDone(Clock::time_point n
         return end(EditRunOutcome::ReadFailed);
     }
     result_.read = *block;
-    prepareBlockHeader(*block, address_, activeFile_);
-    const EditResult applied = applyEdit(*block, edit_);
-    if (!applied.applied) {
-        return end(EditRunOutcome::OutOfLimits);
+    if (holding_) {
+        heldBlock_ = *block;
+        step_ = Step::Held;
+        EditRunResult held = result_;
+        held.outcome = EditRunOutcome::Held;
+        return held;
     }
-    result_.multipleFuelsCleared = applied.multipleFuelsCleared;
-    if (prepareBlockWrite(*block) != BlockWriteCheck::Ready) {
+    heldBlock_ = *block;
+    return write(edit_, now);
+}
+
+std::optional<EditRunResult> ActiveFileEditRun::write(const std::optional<ActiveFileEdit>& edit,
+                                                      Clock::time_point now) {
+    ActiveFileBlock& block = heldBlock_;
+    prepareBlockHeader(block, address_, activeFile_);
+    if (edit) {
+        const EditResult applied = applyEdit(block, *edit);
+        if (!applied.applied) {
+            return end(EditRunOutcome::OutOfLimits);
+        }
+        result_.multipleFuelsCleared = applied.multipleFuelsCleared;
+    }
+    if (prepareBlockWrite(block) != BlockWriteCheck::Ready) {
         return end(EditRunOutcome::LogicError);
     }
-    result_.written = *block;
+    result_.written = block;
     step_ = Step::Writing;
-    request(commands_.writeFile(address_, block->bytes), now);
+    request(commands_.writeFile(address_, block.bytes), now);
     return std::nullopt;
 }
 

@@ -23,6 +23,8 @@ enum class EditRunOutcome {
     WriteFailed,
     // The edit's value is outside its limits; nothing was sent.
     OutOfLimits,
+    // A held run read its block and waits for resume().
+    Held,
 };
 
 struct EditRunResult {
@@ -45,16 +47,26 @@ public:
     // another request of the procedure is under way.
     bool start(const ActiveFileEdit& edit, std::optional<uint8_t> activeFile, Clock::time_point now);
 
-    // The result once the write (or the failure) is over.
+    // A run whose edit is chosen by the operator while the block is held: it
+    // stops after the read (outcome Held, with `read`) until resume() gives the
+    // edit, or nothing to write the block back unchanged.
+    bool startHeld(std::optional<uint8_t> activeFile, Clock::time_point now);
+    bool resume(const std::optional<ActiveFileEdit>& edit, Clock::time_point now);
+    bool held() const { return step_ == Step::Held; }
+
+    // The result once the write (or the failure) is over, or once a held run
+    // has its block.
     std::optional<EditRunResult> poll(Clock::time_point now);
 
     bool busy() const { return step_ != Step::Idle; }
 
 private:
-    enum class Step { Idle, ReadingStatus, ReadingFile, Writing };
+    enum class Step { Idle, ReadingStatus, ReadingFile, Held, Writing };
 
     bool request(const protocol::RequestFrame& frame, Clock::time_point now);
+    bool begin(std::optional<uint8_t> activeFile, Clock::time_point now);
     std::optional<EditRunResult> readFileDone(Clock::time_point now);
+    std::optional<EditRunResult> write(const std::optional<ActiveFileEdit>& edit, Clock::time_point now);
     EditRunResult end(EditRunOutcome outcome);
 
     protocol::ExchangeProcedure& procedure_;
@@ -62,6 +74,9 @@ private:
     protocol::CommandSet commands_;
     Step step_ = Step::Idle;
     ActiveFileEdit edit_;
+    bool holding_ = false;
+    ActiveFileBlock heldBlock_;
+    std::optional<EditRunResult> ended_;
     uint8_t activeFile_ = 0;
     EditRunResult result_;
 };

@@ -12,6 +12,7 @@ constexpr const char* APPLICATION_NOTICE_CAPTION = "Application Notice";
 std::optional<Notice> editFailureNotice(EditRunOutcome outcome) {
     switch (outcome) {
     case EditRunOutcome::Written:
+    case EditRunOutcome::Held:
     case EditRunOutcome::OutOfLimits:
         // A value outside its limits never leaves the window's controls.
         return std::nullopt;
