@@ -1,11 +1,11 @@
 #include "gui/settings/FactoryPasswordDia.h"
 
 #include "core/settings/FactoryPassword.h"
+#include "gui/widgets/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace gui::settings {
@@ -25,13 +25,7 @@ FactoryPasswordDia::FactoryPasswordDia(Text which, QWidget* parent)
     m_entry->setMaxLength(static_cast<int>(core::settings::FACTORY_ENTRY_MAX_LENGTH));
     prompt->setBuddy(m_entry);
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = widgets::okCancelButtons(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(standing);

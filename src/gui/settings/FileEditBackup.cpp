@@ -28,8 +28,6 @@ namespace {
 // The pause between choosing the file and the first request, in which the
 // file dialog's window goes away.
 constexpr int START_DELAY_MS = 50;
-// How often the procedure is looked at while a request is in flight.
-constexpr int TICK_MS = 5;
 constexpr const char* FILTER = "SPT File (*.spt)";
 constexpr const char* SAVE_CAPTION = "Scanner File Save";
 constexpr const char* COPY_CAPTION = "File Copy";
@@ -52,30 +50,7 @@ Notice communicationsError() {
 } // namespace
 
 FileEditBackup::FileEditBackup(Context context, QObject* parent)
-    : QObject(parent), m_context(std::move(context)), m_tick(new QTimer(this)) {
-    m_tick->setObjectName("backupExchangeTick");
-    m_tick->setInterval(TICK_MS);
-    connect(m_tick, &QTimer::timeout, this, &FileEditBackup::onTick);
-}
-
-void FileEditBackup::request(const core::protocol::RequestFrame& frame, core::protocol::Attempts attempts,
-                             std::function<void(bool accepted)> then) {
-    if (!m_context.procedure->start(frame, core::protocol::ExchangeProcedure::Clock::now(), attempts)) {
-        then(false);
-        return;
-    }
-    m_then = std::move(then);
-    m_tick->start();
-}
-
-void FileEditBackup::onTick() {
-    const auto result = m_context.procedure->poll(core::protocol::ExchangeProcedure::Clock::now());
-    if (!result) {
-        return;
-    }
-    m_tick->stop();
-    std::exchange(m_then, nullptr)(result->accepted);
-}
+    : QObject(parent), m_context(std::move(context)), m_exchange(new CommandExchange(*m_context.procedure, this)) {}
 
 void FileEditBackup::tell(const Notice& shown) {
     if (!m_silent) {
@@ -118,14 +93,14 @@ void FileEditBackup::saveSilently(const QString& path) {
 
 void FileEditBackup::startSave() {
     const core::protocol::CommandSet commands;
-    request(commands.readIdentity(m_context.address), {2}, [this, commands](bool accepted) {
+    m_exchange->run(commands.readIdentity(m_context.address), {2}, [this, commands](bool accepted) {
         if (!accepted) {
             tell(communicationsError());
             endSave(false);
             return;
         }
         // The image saved is the one read right before the write.
-        request(commands.readIdentity(m_context.address), {1},
+        m_exchange->run(commands.readIdentity(m_context.address), {1},
                 [this](bool again) { afterSecondRead(again); });
     });
 }
@@ -136,7 +111,7 @@ void FileEditBackup::afterSecondRead(bool accepted) {
         endSave(false);
         return;
     }
-    const auto image = SettingsImage::fromBytes(m_context.procedure->reply());
+    const auto image = SettingsImage::fromBytes(m_exchange->reply());
     const auto written = core::settings::writeSettingsFile(m_path.toStdString(), *image);
     if (!written.ok()) {
         if (const auto fileNotice = written.notice(m_silent)) {
@@ -186,7 +161,7 @@ void FileEditBackup::restoreSilently(const QString& path) {
 }
 
 void FileEditBackup::startRestore() {
-    request(core::protocol::CommandSet().readIdentity(m_context.address), {2},
+    m_exchange->run(core::protocol::CommandSet().readIdentity(m_context.address), {2},
             [this](bool accepted) { afterScannerRead(accepted); });
 }
 
@@ -196,7 +171,7 @@ void FileEditBackup::afterScannerRead(bool accepted) {
         endRestore(false, {}, false);
         return;
     }
-    m_scanner = SettingsImage::fromBytes(m_context.procedure->reply());
+    m_scanner = SettingsImage::fromBytes(m_exchange->reply());
     SettingsImage file;
     const auto read = core::settings::readSettingsFile(m_path.toStdString(), file);
     if (!read.ok()) {
@@ -240,7 +215,7 @@ void FileEditBackup::writeRestore(SettingsImage file) {
         core::settings::prepareRestoreWrite(file, *m_scanner);
         frame = commands.writeConfigPage(m_context.address, file.bytes, core::settings::SELECTOR_COMMON_DATA);
     }
-    request(frame, {1}, [this](bool accepted) {
+    m_exchange->run(frame, {1}, [this](bool accepted) {
         endRestore(accepted,
                    accepted ? m_path + text(core::settings::COPIED_TEXT)
                             : text(core::settings::NOT_COPIED_START) + m_path +

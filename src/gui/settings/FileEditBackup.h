@@ -8,6 +8,7 @@
 #include "core/Notice.h"
 #include "core/protocol/ExchangeProcedure.h"
 #include "core/settings/SettingsImage.h"
+#include "gui/settings/CommandExchange.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +17,6 @@
 #include <optional>
 
 class QPrinter;
-class QTimer;
 class QWidget;
 
 namespace gui::settings {
@@ -55,12 +55,6 @@ signals:
     void restoreFinished(bool restored);
 
 private:
-    // Runs `request` with `attempts`, then `then` with whether it was
-    // accepted. A request refused because another is in flight counts as
-    // not accepted.
-    void request(const core::protocol::RequestFrame& frame, core::protocol::Attempts attempts,
-                 std::function<void(bool accepted)> then);
-    void onTick();
 
     void startSave();
     void afterSecondRead(bool accepted);
@@ -73,8 +67,7 @@ private:
     void tell(const core::Notice& notice);
 
     Context m_context;
-    QTimer* m_tick;
-    std::function<void(bool)> m_then;
+    CommandExchange* m_exchange;
     bool m_busy = false;
     bool m_silent = false;
     QString m_path;
