@@ -130,6 +130,12 @@ struct EditApplier {
 
 } // namespace
 
+SignalLogicSettings signalLogicOfFlags(uint8_t flags) {
+    const auto disabled = [flags](uint8_t flag) { return (flags & flag) != 0; };
+    return {disabled(FLAG_MAINS_LOGIC_DISABLED), disabled(FLAG_RAIL_LOGIC_DISABLED),
+            disabled(FLAG_SOLAR_LOGIC_DISABLED), disabled(FLAG_FLAME_LOGIC_DISABLED)};
+}
+
 void prepareBlockHeader(ActiveFileBlock& block, uint8_t address, uint8_t activeFile) {
     block.setAddress(address);
     block.setFunction(protocol::FUNCTION_WRITE_FILE);

@@ -24,6 +24,9 @@ struct SignalLogicSettings {
     bool operator==(const SignalLogicSettings&) const = default;
 };
 
+// The checks as a file's flags byte (or the status's copy of it) holds them.
+SignalLogicSettings signalLogicOfFlags(uint8_t flags);
+
 struct ManualGainEdit {
     uint8_t gainCode;
 };

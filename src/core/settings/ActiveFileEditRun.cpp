@@ -44,6 +44,12 @@ bool ActiveFileEditRun::resume(const std::optional<ActiveFileEdit>& edit, Clock:
     return true;
 }
 
+void ActiveFileEditRun::release() {
+    if (step_ == Step::Held) {
+        step_ = Step::Idle;
+    }
+}
+
 bool ActiveFileEditRun::begin(std::optional<uint8_t> activeFile, Clock::time_point now) {
     result_ = {};
     if (activeFile && *activeFile <= LAST_FILE) {

@@ -52,6 +52,8 @@ public:
     // edit, or nothing to write the block back unchanged.
     bool startHeld(std::optional<uint8_t> activeFile, Clock::time_point now);
     bool resume(const std::optional<ActiveFileEdit>& edit, Clock::time_point now);
+    // Lets a held block go without writing it.
+    void release();
     bool held() const { return step_ == Step::Held; }
 
     // The result once the write (or the failure) is over, or once a held run

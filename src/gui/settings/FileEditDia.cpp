@@ -5,11 +5,14 @@
 #include "core/settings/EditNotices.h"
 #include "gui/services/Intervals.h"
 #include "gui/services/Notices.h"
+#include "gui/settings/CommandExchange.h"
 #include "gui/settings/FileEditBackup.h"
+#include "gui/settings/FileEditCommands.h"
 #include "gui/settings/FileEditControls.h"
 #include "gui/settings/FileEditLink.h"
 #include "gui/settings/FileEditMenus.h"
 #include "gui/settings/FileEditStatusView.h"
+#include "gui/settings/OutputCommands.h"
 #include "gui/settings/SignalBars.h"
 
 #include <QAction>
@@ -100,6 +103,7 @@ FileEditDia::FileEditDia(FileEditContext context, QWidget* parent)
                 [this, file] { setActiveFileChosen(file); });
     }
     buildBackup();
+    buildCommands();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -241,6 +245,13 @@ void FileEditDia::exchangeTick() {
         }
     } else if (m_link->editRunning()) {
         if (const auto result = m_link->pollEdit(now)) {
+            if (result->outcome == EditRunOutcome::Held) {
+                // The operator chooses outside this tick, with the window
+                // live; the held run asks nothing of the link meanwhile.
+                m_exchangeTimer->stop();
+                QTimer::singleShot(0, this, [this, block = *result->read] { blockHeld(block); });
+                return;
+            }
             editDone(*result);
         }
     }
@@ -260,6 +271,9 @@ void FileEditDia::settingsRead(const std::optional<SettingsImage>& image) {
         return;
     }
     m_image = image;
+    if (m_commands) {
+        m_commands->settingsRead(*image);
+    }
     m_caption.setIdentity(*image);
     setWindowTitle(m_caption.text());
     if (fileToSet) {
@@ -286,8 +300,14 @@ void FileEditDia::queueEdit(const core::settings::ActiveFileEdit& edit) {
     m_editTimer->start(services::intervals().editorEditStart);
 }
 
+void FileEditDia::holdActiveBlock(BlockChooser choose) {
+    m_chooser = std::move(choose);
+    m_editBusy = true;
+    m_editTimer->start(services::intervals().editorEditStart);
+}
+
 void FileEditDia::startEdit() {
-    if (!m_link || !m_edit) {
+    if (!m_link || (!m_edit && !m_chooser)) {
         m_editBusy = false;
         return;
     }
@@ -296,11 +316,25 @@ void FileEditDia::startEdit() {
         return;
     }
     const std::optional<uint8_t> activeFile = m_file <= 3 ? std::optional<uint8_t>(m_file) : std::nullopt;
-    if (!m_link->startEdit(*m_edit, activeFile, std::chrono::steady_clock::now())) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!(m_chooser ? m_link->startHeldEdit(activeFile, now) : m_link->startEdit(*m_edit, activeFile, now))) {
         // An identity read holds the command message; the edit follows it.
         m_editTimer->start(services::intervals().editorEditStart);
         return;
     }
+    m_exchangeTimer->start();
+}
+
+void FileEditDia::blockHeld(const core::settings::ActiveFileBlock& block) {
+    const HeldBlockChoice choice = std::exchange(m_chooser, nullptr)(block);
+    if (!choice.write) {
+        m_link->releaseEdit();
+        core::settings::EditRunResult released;
+        released.outcome = EditRunOutcome::Written;
+        editDone(released);
+        return;
+    }
+    m_link->resumeEdit(choice.edit, std::chrono::steady_clock::now());
     m_exchangeTimer->start();
 }
 
@@ -312,6 +346,7 @@ void FileEditDia::editDone(const core::settings::EditRunResult& result) {
         services::Notices::current().show(core::settings::multipleFuelsClearedNotice());
     }
     m_edit.reset();
+    m_chooser = nullptr;
     m_editBusy = false;
     m_controls->clearDragging();
     if (!m_link->pollArmed()) {
@@ -338,6 +373,45 @@ void FileEditDia::buildBackup() {
         this);
     connect(m_menus->saveScannerFile(), &QAction::triggered, m_backup, &FileEditBackup::save);
     connect(m_menus->restoreScannerFile(), &QAction::triggered, m_backup, &FileEditBackup::restore);
+}
+
+void FileEditDia::buildCommands() {
+    if (!m_link) {
+        disableConfigCommands(*m_menus);
+        return;
+    }
+    m_commandExchange = new CommandExchange(m_link->commandProcedure(), this);
+    ConfigCommandContext context;
+    context.window = this;
+    context.exchange = m_commandExchange;
+    context.address = static_cast<uint8_t>(m_context.address);
+    context.permission = &m_permission;
+    context.permitted = [this] { return m_permission.allowed(false, m_image, m_silent); };
+    context.linkUsable = [this] { return m_link->usable(); };
+    context.status = [this]() -> const core::protocol::StatusRecord& { return m_status; };
+    context.settings = [this]() -> const std::optional<SettingsImage>& { return m_image; };
+    context.editBusy = [this] { return m_editBusy; };
+    context.startEdit = [this](const core::settings::ActiveFileEdit& edit) {
+        if (!m_editBusy) {
+            queueEdit(edit);
+        }
+    };
+    context.holdActiveBlock = [this](BlockChooser choose) {
+        if (!m_editBusy) {
+            holdActiveBlock(std::move(choose));
+        }
+    };
+    m_commands = new FileEditCommands(context, *m_menus, m_context.status.hardware(), this);
+}
+
+bool FileEditDia::commandBusy() const {
+    return (m_commandExchange && m_commandExchange->busy()) || (m_link && m_link->commandBusy());
+}
+
+void FileEditDia::setSmoothingValue(int value) {
+    if (m_commands) {
+        m_commands->outputs().setSmoothingValue(value);
+    }
 }
 
 void FileEditDia::print() {

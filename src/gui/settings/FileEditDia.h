@@ -10,6 +10,7 @@
 #include "core/settings/ActiveFileEdit.h"
 #include "core/settings/ActiveFileEditRun.h"
 #include "core/settings/SettingsImage.h"
+#include "gui/settings/ConfigCommandContext.h"
 #include "gui/settings/FileEditCaption.h"
 #include "gui/settings/FileEditContext.h"
 #include "gui/settings/FileEditPermission.h"
@@ -25,7 +26,9 @@ class QTimer;
 
 namespace gui::settings {
 
+class CommandExchange;
 class FileEditBackup;
+class FileEditCommands;
 class FileEditControls;
 class FileEditLink;
 class FileEditMenus;
@@ -51,11 +54,15 @@ public:
     // Programming mode ends from outside (the programming timer, or the
     // network window after the scanner stopped answering).
     void endProgrammingMode();
+    // The scanner replacement sets the 4-20 mA #1 smoothing without a dialog.
+    void setSmoothingValue(int value);
 
     // What the window shows, for the network window and for tests.
     int pollErrorCount() const { return m_pollErrors; }
     uint8_t fileNumber() const { return m_file; }
     bool editBusy() const { return m_editBusy; }
+    // A command's or the editor's own request is under way.
+    bool commandBusy() const;
     const std::optional<core::settings::SettingsImage>& settingsImage() const { return m_image; }
     const FileEditStatusView& statusView() const { return *m_statusView; }
     FileEditMenus& menus() const { return *m_menus; }
@@ -75,10 +82,13 @@ private:
 
     void requestControlEdit(const core::settings::ActiveFileEdit& edit);
     void queueEdit(const core::settings::ActiveFileEdit& edit);
+    void holdActiveBlock(BlockChooser choose);
     void startEdit();
+    void blockHeld(const core::settings::ActiveFileBlock& block);
     void editDone(const core::settings::EditRunResult& result);
 
     void buildBackup();
+    void buildCommands();
     void print();
     void toggleProgramming();
     void showProgramming();
@@ -88,6 +98,8 @@ private:
     FileEditContext m_context;
     std::unique_ptr<FileEditLink> m_link;
     FileEditBackup* m_backup = nullptr;
+    CommandExchange* m_commandExchange = nullptr;
+    FileEditCommands* m_commands = nullptr;
     FileEditCaption m_caption;
     FileEditPermission m_permission;
     FileEditMenus* m_menus;
@@ -110,6 +122,8 @@ private:
     int32_t m_lastOutcome = core::link::COMM_NONE;
     bool m_editBusy = false;
     std::optional<core::settings::ActiveFileEdit> m_edit;
+    // A command holds the block for the operator instead of editing it.
+    BlockChooser m_chooser;
     // Settings > Set Active File waits for its identity read.
     std::optional<int> m_fileToSet;
     bool m_lowThresholdLatch = false;

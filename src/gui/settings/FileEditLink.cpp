@@ -117,6 +117,17 @@ bool FileEditLink::startEdit(const core::settings::ActiveFileEdit& edit, std::op
     return m_editRun->start(edit, activeFile, now);
 }
 
+bool FileEditLink::startHeldEdit(std::optional<uint8_t> activeFile, Clock::time_point now) {
+    if (commandBusy() || !usable()) {
+        return false;
+    }
+    return m_editRun->startHeld(activeFile, now);
+}
+
+bool FileEditLink::resumeEdit(const std::optional<core::settings::ActiveFileEdit>& edit, Clock::time_point now) {
+    return usable() && m_editRun->resume(edit, now);
+}
+
 std::optional<core::settings::EditRunResult> FileEditLink::pollEdit(Clock::time_point now) {
     if (!m_editRun->busy()) {
         return std::nullopt;

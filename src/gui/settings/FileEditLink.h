@@ -59,6 +59,11 @@ public:
 
     bool startEdit(const core::settings::ActiveFileEdit& edit, std::optional<uint8_t> activeFile,
                    Clock::time_point now);
+    // An edit whose block is held for the operator (see ActiveFileEditRun):
+    // pollEdit reports it Held; then resume it, or release it unwritten.
+    bool startHeldEdit(std::optional<uint8_t> activeFile, Clock::time_point now);
+    bool resumeEdit(const std::optional<core::settings::ActiveFileEdit>& edit, Clock::time_point now);
+    void releaseEdit() { m_editRun->release(); }
     bool editRunning() const { return m_editRun->busy(); }
     // The command message's procedure, for the Backup commands' requests.
     core::protocol::ExchangeProcedure& commandProcedure() { return *m_procedure; }

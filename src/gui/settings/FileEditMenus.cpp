@@ -15,6 +15,12 @@ struct Command {
     const char* name;
 };
 
+struct Config {
+    ConfigCommand which;
+    const char* text;
+    const char* name;
+};
+
 QMenu* menu(QWidget* parent, const QString& title, const char* name) {
     auto* made = new QMenu(title, parent);
     made->setObjectName(name);
@@ -36,9 +42,16 @@ void addNotBuilt(QMenu& into, std::initializer_list<Command> commands) {
 FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMenuBar(&window)) {
     setObjectName("fileEditMenus");
     m_bar->setObjectName("fileEditMenuBar");
+    const auto addConfig = [this](QMenu& into, std::initializer_list<Config> commands) {
+        for (const Config& command : commands) {
+            QAction* action = into.addAction(command.text);
+            action->setObjectName(command.name);
+            m_commands[static_cast<std::size_t>(command.which)] = action;
+        }
+    };
 
     QMenu* settings = menu(m_bar, "&Settings", "menuSettings");
-    addNotBuilt(*settings, {{"&Remote File Select", "actionRemoteFileSelect"}});
+    addConfig(*settings, {{ConfigCommand::RemoteFileSelect, "&Remote File Select", "actionRemoteFileSelect"}});
     QMenu* files = menu(settings, "Set &Active File", "menuSetActiveFile");
     for (int file = 0; file < 4; ++file) {
         const QChar letter('A' + file);
@@ -46,21 +59,24 @@ FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMen
         m_files[static_cast<std::size_t>(file)]->setObjectName(QString("actionSetActiveFile") + letter);
     }
     settings->addMenu(files);
-    addNotBuilt(*settings, {{"Configure Flame Scanner Response &Times", "actionResponseTimes"}});
+    addConfig(*settings,
+              {{ConfigCommand::ResponseTimes, "Configure Flame Scanner Response &Times", "actionResponseTimes"}});
     QMenu* outputs = menu(settings, "Configure &4-20 mA Outputs", "menuCurrentOutputs");
-    addNotBuilt(*outputs, {{"Set 4-20 mA #1 &Gain", "actionCurrent1Gain"},
-                           {"&Calibrate 4-20 mA #1", "actionCalibrateCurrent1"},
-                           {"Set 4-20 mA #1 &Smoothing Value", "actionCurrent1Smoothing"},
-                           {"&Map 4-20 mA #2", "actionMapCurrent2"},
-                           {"C&alibrate 4-20 mA #2", "actionCalibrateCurrent2"}});
+    addConfig(*outputs, {{ConfigCommand::Current1Gain, "Set 4-20 mA #1 &Gain", "actionCurrent1Gain"},
+                         {ConfigCommand::CalibrateCurrent1, "&Calibrate 4-20 mA #1", "actionCalibrateCurrent1"},
+                         {ConfigCommand::Current1Smoothing, "Set 4-20 mA #1 &Smoothing Value",
+                          "actionCurrent1Smoothing"},
+                         {ConfigCommand::MapCurrent2, "&Map 4-20 mA #2", "actionMapCurrent2"},
+                         {ConfigCommand::CalibrateCurrent2, "C&alibrate 4-20 mA #2", "actionCalibrateCurrent2"}});
     settings->addMenu(outputs);
-    addNotBuilt(*settings, {{"&Multiple Fuels", "actionMultipleFuels"},
-                            {"Sensor &Noise Filter", "actionNoiseFilter"},
-                            {"Configure Rela&ys", "actionRelays"},
-                            {"Configure &Process Signal Logic", "actionSignalLogic"},
-                            {"&Update Scanner Name on Device", "actionUpdateName"},
-                            {"Update Active &Bluetooth Passcode", "actionUpdatePasscode"},
-                            {"Restore Default Bluetooth Pass&code", "actionRestorePasscode"}});
+    addConfig(*settings,
+              {{ConfigCommand::MultipleFuels, "&Multiple Fuels", "actionMultipleFuels"},
+               {ConfigCommand::NoiseFilter, "Sensor &Noise Filter", "actionNoiseFilter"},
+               {ConfigCommand::Relays, "Configure Rela&ys", "actionRelays"},
+               {ConfigCommand::SignalLogic, "Configure &Process Signal Logic", "actionSignalLogic"},
+               {ConfigCommand::UpdateName, "&Update Scanner Name on Device", "actionUpdateName"},
+               {ConfigCommand::UpdatePasscode, "Update Active &Bluetooth Passcode", "actionUpdatePasscode"},
+               {ConfigCommand::RestorePasscode, "Restore Default Bluetooth Pass&code", "actionRestorePasscode"}});
 
     QMenu* backup = menu(m_bar, "&Backup", "menuBackup");
     m_saveScannerFile = backup->addAction("&Save Scanner File");

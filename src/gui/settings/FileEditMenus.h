@@ -1,15 +1,35 @@
 #pragma once
 // The File Editor's menu bar. Each command is a QAction with a stable object
-// name; those whose dialogs are not built yet are greyed and say so.
+// name; those whose windows are not built yet are greyed and say so.
 #include <QObject>
 
 #include <array>
+#include <cstddef>
 
 class QAction;
 class QMenuBar;
 class QWidget;
 
 namespace gui::settings {
+
+// The Settings menu's configuration commands.
+enum class ConfigCommand {
+    RemoteFileSelect,
+    ResponseTimes,
+    Current1Gain,
+    CalibrateCurrent1,
+    Current1Smoothing,
+    MapCurrent2,
+    CalibrateCurrent2,
+    MultipleFuels,
+    NoiseFilter,
+    Relays,
+    SignalLogic,
+    UpdateName,
+    UpdatePasscode,
+    RestorePasscode,
+};
+inline constexpr std::size_t CONFIG_COMMAND_COUNT = 14;
 
 class FileEditMenus : public QObject {
     Q_OBJECT
@@ -22,12 +42,14 @@ public:
     // Backup > Save Scanner File and Restore Scanner File.
     QAction* saveScannerFile() const { return m_saveScannerFile; }
     QAction* restoreScannerFile() const { return m_restoreScannerFile; }
+    QAction* command(ConfigCommand which) const { return m_commands[static_cast<std::size_t>(which)]; }
 
 private:
     QMenuBar* m_bar;
     QAction* m_saveScannerFile = nullptr;
     QAction* m_restoreScannerFile = nullptr;
     std::array<QAction*, 4> m_files{};
+    std::array<QAction*, CONFIG_COMMAND_COUNT> m_commands{};
 };
 
 } // namespace gui::settings

@@ -44,12 +44,31 @@ bool FileEditPermission::programmingCheck() {
     if (m_password.isEmpty() || m_enabled) {
         return true;
     }
+    tellProgrammingNeeded();
+    return false;
+}
+
+void FileEditPermission::tellProgrammingNeeded() {
     if (!m_noticeShown) {
         m_noticeShown = true;
         services::tell(SECURITY_CAPTION, SECURITY_TEXT, core::NoticeIcon::Warning);
         m_noticeShown = false;
     }
-    return false;
+}
+
+bool FileEditPermission::factoryCheck(const std::optional<core::settings::SettingsImage>& image,
+                                      Clock::time_point now) {
+    if (!m_enabled) {
+        tellProgrammingNeeded();
+        return false;
+    }
+    const bool complete = m_startupComplete && m_startupComplete();
+    if (!askFactoryAccess(m_factoryParent, FactoryPasswordDia::Text::Maintenance,
+                          image ? image->packedSerialValue() : 0, complete)) {
+        return false;
+    }
+    m_factoryGranted = now;
+    return true;
 }
 
 void FileEditPermission::setFactoryDialog(QWidget* parent, std::function<bool()> startupComplete) {

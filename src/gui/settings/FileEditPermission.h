@@ -44,6 +44,12 @@ public:
     // mode is on; otherwise the operator is told so (one notice at a time).
     bool programmingCheck();
 
+    // The maintenance commands' own check: programming mode must be on, and
+    // the factory password is asked for every time (with the Maintenance
+    // text); a right one grants factory access for FACTORY_ACCESS_TIME too.
+    bool factoryCheck(const std::optional<core::settings::SettingsImage>& image,
+                      Clock::time_point now = Clock::now());
+
     // The permission for an edit. Calls from the controls are counted, and
     // only the odd-numbered ones run the check that may tell the operator:
     // a control that reports one action twice tells him once, not twice. An
@@ -57,6 +63,9 @@ public:
     bool factoryAccess(Clock::time_point now = Clock::now()) const;
 
 private:
+    // The programming notice, one at a time.
+    void tellProgrammingNeeded();
+
     services::PasswordVerifier m_password;
     bool m_enabled;
     core::settings::ProgrammingMode* m_programming;

@@ -181,12 +181,12 @@ void FileEditDiaTest::opensWithTheFileAndThenTheScannersIdentity() {
     QCOMPARE(dia.statusView().bars().labels().back(), QString("-42"));
     QVERIFY(dia.findChild<QGroupBox*>("flameGroup")->title().startsWith("Flame O"));
 
-    // Set Active File and Backup are built; everything else says why it is
+    // Settings and Backup are built; what is still to come says why it is
     // greyed.
     QVERIFY(dia.menus().saveScannerFile()->isEnabled());
     QVERIFY(dia.menus().restoreScannerFile()->isEnabled());
-    for (const char* name : {"actionRemoteFileSelect", "actionViewDetailedStatus", "actionLearnGain",
-                             "actionMapCurrent2"}) {
+    QVERIFY(dia.menus().command(gui::settings::ConfigCommand::RemoteFileSelect)->isEnabled());
+    for (const char* name : {"actionViewIdentity", "actionViewDetailedStatus", "actionLearnGain"}) {
         const auto* action = dia.findChild<QAction*>(name);
         QVERIFY2(action, name);
         QVERIFY2(!action->isEnabled() && action->toolTip() == "Not available yet", name);

@@ -1,0 +1,30 @@
+#pragma once
+// Steps the configuration commands share: a modal dialog run through Prompts,
+// and the configuration read and write of the scanner's settings image.
+#include "core/protocol/ExchangeProcedure.h"
+#include "core/settings/SettingsImage.h"
+#include "gui/settings/ConfigCommandContext.h"
+
+#include <functional>
+
+class QDialog;
+
+namespace gui::settings {
+
+// The dialog ran and the operator pressed OK.
+bool dialogAccepted(QDialog& dialog);
+
+// "Communications Error" in the "Comm Notice".
+void tellCommunicationsError();
+
+// ReadIdentity with `attempts`; `then` gets the image, or is not called after
+// the communications notice.
+void readScannerSettings(const ConfigCommandContext& context, core::protocol::Attempts attempts,
+                         std::function<void(core::settings::SettingsImage)> then);
+
+// WriteConfigPage of an image whose write header is prepared (its selector
+// set), sent once; `then` gets whether the scanner took it.
+void writeScannerSettings(const ConfigCommandContext& context, const core::settings::SettingsImage& image,
+                          std::function<void(bool written)> then);
+
+} // namespace gui::settings

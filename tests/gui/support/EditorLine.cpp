@@ -1,0 +1,100 @@
+#include "support/EditorLine.h"
+
+#include "core/protocol/CommandSet.h"
+#include "core/protocol/ExchangeProcedure.h"
+#include "core/settings/ConfigWrite.h"
+#include "gui/settings/FileEditContext.h"
+#include "support/AppTestSupport.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace guitest {
+
+bool EditorFixture::startEditorFixture(const sim::ScannerSetup& setup) {
+    if (!startScanFixture() || !line->bus.add(setup)) {
+        return false;
+    }
+    address = setup.address;
+    gui::settings::FileEditContext context;
+    context.address = setup.address;
+    context.name = "Burner 1";
+    if (const auto status = line->bus.statusRecord(setup.address)) {
+        context.status = *core::protocol::StatusRecord::fromBytes(*status);
+    }
+    context.programmingEnabled = true;
+    context.startupComplete = [] { return true; };
+    core::link::CommPort* port = &line->port();
+    context.port = port;
+    context.registerMessage = [port](core::link::CommMessage& message, bool priority) {
+        port->Register(message, priority);
+    };
+    m_editor = std::make_unique<gui::settings::FileEditDia>(context);
+    m_editor->show();
+    m_tick = new QTimer(m_editor.get());
+    QObject::connect(m_tick, &QTimer::timeout, m_editor.get(), &gui::settings::FileEditDia::refreshStatus);
+    m_tick->start(20);
+    return waitFor([this] { return m_editor->settingsImage().has_value() && m_editor->fileNumber() <= 3; });
+}
+
+void EditorFixture::stopEditorFixture() {
+    m_editor.reset();
+    if (line) {
+        QVERIFY(line->keepsNothingRetired());
+    }
+    stopScanFixture();
+}
+
+core::settings::SettingsImage EditorFixture::scannerSettings() const {
+    return *line->bus.settings(address);
+}
+
+core::settings::FileRecord EditorFixture::activeRecord() const {
+    const core::settings::SettingsImage image = scannerSettings();
+    return image.fileRecord(image.activeFile() & 0x03);
+}
+
+bool EditorFixture::writeScanner(core::settings::SettingsImage image) {
+    auto message = std::make_unique<core::link::CommMessage>();
+    line->port().Register(*message, true);
+    core::protocol::ExchangeProcedure procedure(line->port(), *message);
+    const core::protocol::CommandSet commands;
+    const bool written = core::protocol::runToEnd(procedure,
+                                                  commands.writeConfigPage(address, image.bytes,
+                                                                           core::settings::SELECTOR_COMMON_DATA),
+                                                  {1})
+                             .accepted;
+    line->port().retire(std::move(message));
+    return written;
+}
+
+bool EditorFixture::settled() {
+    const auto idle = [this] { return !m_editor->editBusy() && !m_editor->commandBusy(); };
+    // A command may queue its edit for a moment after its last request.
+    if (!waitFor(idle, 15000)) {
+        return false;
+    }
+    QTest::qWait(150);
+    return waitFor(idle, 15000);
+}
+
+bool EditorFixture::runCommand(gui::settings::ConfigCommand command) {
+    QAction* action = m_editor->menus().command(command);
+    if (!action->isEnabled()) {
+        return false;
+    }
+    action->trigger();
+    // A dialog may come after the command's first requests.
+    return waitFor([this] { return prompts->dialogs.empty(); }, 15000) && settled();
+}
+
+int pressOk(QDialog& dialog) {
+    if (auto* ok = dialog.findChild<QPushButton*>("okButton")) {
+        ok->click();
+    }
+    return dialog.result();
+}
+
+} // namespace guitest
