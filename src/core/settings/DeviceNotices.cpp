@@ -50,19 +50,19 @@ std::optional<Notice> passcodeFlameRefusal(PasscodeChange change, bool flameOn, 
         return std::nullopt;
     }
     return Notice{CONFIGURATION_ERROR_CAPTION,
-                  isSetActive(change) ? "Notice: The flame scanner must be in a Flame-off mode to change the "
-                                        "Active Bluetooth Passcode"
-                                      : "Notice: The flame scanner must be in a Flame-off mode to Restore the "
-                                        "Default Bluetooth Passcode",
+                  isSetActive(change)
+                      ? "Notice: The flame scanner must be in a Flame-off mode to change the "
+                        "Active Bluetooth Passcode"
+                      : "Notice: The flame scanner must be in a Flame-off mode to Restore the "
+                        "Default Bluetooth Passcode",
                   NoticeIcon::Warning};
 }
 
 Notice passcodeRestartQuestion(PasscodeChange change) {
-    Notice question =
-        passcodeNotice(isSetActive(change)
-                           ? "Changing the Active Bluetooth Passcode will restart the Scanner.  Proceed?"
-                           : "Restoring the Default Bluetooth Passcode will restart the Scanner.  Proceed?",
-                       NoticeIcon::Warning);
+    Notice question = passcodeNotice(
+        isSetActive(change) ? "Changing the Active Bluetooth Passcode will restart the Scanner.  Proceed?"
+                            : "Restoring the Default Bluetooth Passcode will restart the Scanner.  Proceed?",
+        NoticeIcon::Warning);
     question.buttons = NoticeButtons::OkCancel;
     return question;
 }
@@ -98,7 +98,8 @@ Notice nameOutcomeNotice(bool succeeded, std::string_view name) {
     if (!succeeded) {
         return {NAME_COMMAND_CAPTION, "Update of Scanner Name on Device failed.", NoticeIcon::Error};
     }
-    return {NAME_COMMAND_CAPTION, "Update of Scanner Name on Device to '" + std::string(name) + "' succeeded.",
+    return {NAME_COMMAND_CAPTION,
+            "Update of Scanner Name on Device to '" + std::string(name) + "' succeeded.",
             NoticeIcon::Information};
 }
 

@@ -48,21 +48,21 @@ Bytes resized(Bytes reply, std::size_t size) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DeviceNames,
-    ::testing::Values(
-        NameCase{"EndsAtTheFirstZero", nameReply(std::string("Boiler 3\0tail", 13)), "Boiler 3"},
-        NameCase{"NoCharacters", nameReply(""), ""},
-        NameCase{"AllErasedBytes", nameReply(std::string(128, '\xFF')), ""},
-        NameCase{"AllOnes", nameReply(std::string(128, '\x01')), ""},
-        NameCase{"ShortRunOfErasedBytes", nameReply(std::string(3, '\xFF')), ""},
-        // Only one filler throughout means empty; a mixture is a name.
-        NameCase{"MixtureOfOnesAndErasedBytes", nameReply("\x01\xFF\x01"), "\x01\xFF\x01"},
-        NameCase{"EightBitTextCarriedAsItIs", nameReply("Kessel \xE4\xFF"), "Kessel \xE4\xFF"},
-        // Byte 131 ends the field whatever it holds.
-        NameCase{"FullFieldWithoutZeroCutAfterByte130",
-                 withByte(nameReply(std::string(128, 'N')), 131, 'X'), std::string(128, 'N')},
-        NameCase{"ShortReply", resized(nameReply("Boiler 3"), 132), std::nullopt},
-        NameCase{"LongReply", resized(nameReply("Boiler 3"), 134), std::nullopt},
-        NameCase{"NoReply", Bytes{}, std::nullopt}),
+    ::testing::Values(NameCase{"EndsAtTheFirstZero", nameReply(std::string("Boiler 3\0tail", 13)),
+                               "Boiler 3"},
+                      NameCase{"NoCharacters", nameReply(""), ""},
+                      NameCase{"AllErasedBytes", nameReply(std::string(128, '\xFF')), ""},
+                      NameCase{"AllOnes", nameReply(std::string(128, '\x01')), ""},
+                      NameCase{"ShortRunOfErasedBytes", nameReply(std::string(3, '\xFF')), ""},
+                      // Only one filler throughout means empty; a mixture is a name.
+                      NameCase{"MixtureOfOnesAndErasedBytes", nameReply("\x01\xFF\x01"), "\x01\xFF\x01"},
+                      NameCase{"EightBitTextCarriedAsItIs", nameReply("Kessel \xE4\xFF"), "Kessel \xE4\xFF"},
+                      // Byte 131 ends the field whatever it holds.
+                      NameCase{"FullFieldWithoutZeroCutAfterByte130",
+                               withByte(nameReply(std::string(128, 'N')), 131, 'X'), std::string(128, 'N')},
+                      NameCase{"ShortReply", resized(nameReply("Boiler 3"), 132), std::nullopt},
+                      NameCase{"LongReply", resized(nameReply("Boiler 3"), 134), std::nullopt},
+                      NameCase{"NoReply", Bytes{}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 Bytes passcodeReply(uint8_t high, uint8_t middle, uint8_t low) {
@@ -118,8 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PairsCase{"LastCharacterNotADigit", "12345a", std::nullopt},
                       PairsCase{"FiveDigits", "12345", std::nullopt},
                       PairsCase{"SevenDigits", "1234567", std::nullopt},
-                      PairsCase{"SignInFront", "+12345", std::nullopt},
-                      PairsCase{"Empty", "", std::nullopt}),
+                      PairsCase{"SignInFront", "+12345", std::nullopt}, PairsCase{"Empty", "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -87,7 +87,8 @@ TEST_F(ExchangeProcedureTest, ARequestWithoutReplyIsAcceptedOnceSent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(procedure.start(commands.setBluetoothPasscode(ADDRESS, {12, 34, 56}, 1000), t0, {1, 200ms}));
+        ASSERT_TRUE(
+            procedure.start(commands.setBluetoothPasscode(ADDRESS, {12, 34, 56}, 1000), t0, {1, 200ms}));
         EXPECT_EQ(message.replyLength, 0);
         // Nothing came back to put the address into the reply buffer.
         answer(c.status, 0, c.bytes);

@@ -97,7 +97,8 @@ constexpr const char* REFUSE_RESTORE =
 INSTANTIATE_TEST_SUITE_P(
     Table, FlameRefusals,
     ::testing::Values(FlameCase{"SetWhileFlameOn", PasscodeChange::SetActive, true, 1, REFUSE_SET},
-                      FlameCase{"RestoreWhileFlameOn", PasscodeChange::RestoreDefault, true, 1, REFUSE_RESTORE},
+                      FlameCase{"RestoreWhileFlameOn", PasscodeChange::RestoreDefault, true, 1,
+                                REFUSE_RESTORE},
                       FlameCase{"AnyNonzeroSettingEnforces", PasscodeChange::SetActive, true, 7, REFUSE_SET},
                       FlameCase{"SetWhileFlameOff", PasscodeChange::SetActive, false, 1, ""},
                       FlameCase{"RestoreWhileFlameOff", PasscodeChange::RestoreDefault, false, 1, ""},
@@ -107,22 +108,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PasscodeNotices, AskBeforeTheRestartAndReportTheOutcome) {
     const Notice setQuestion = passcodeRestartQuestion(PasscodeChange::SetActive);
-    EXPECT_EQ(setQuestion, (Notice{PASSCODE_COMMAND_CAPTION,
-                                   "Changing the Active Bluetooth Passcode will restart the Scanner.  Proceed?",
-                                   NoticeIcon::Warning, NoticeButtons::OkCancel}));
+    EXPECT_EQ(setQuestion,
+              (Notice{PASSCODE_COMMAND_CAPTION,
+                      "Changing the Active Bluetooth Passcode will restart the Scanner.  Proceed?",
+                      NoticeIcon::Warning, NoticeButtons::OkCancel}));
     EXPECT_EQ(passcodeRestartQuestion(PasscodeChange::RestoreDefault).text,
               "Restoring the Default Bluetooth Passcode will restart the Scanner.  Proceed?");
 
     EXPECT_EQ(passcodeOutcomeNotice(PasscodeChange::SetActive, true, "000042"),
               (Notice{PASSCODE_COMMAND_CAPTION, "Update of Active Bluetooth Passcode to '000042' succeeded.",
                       NoticeIcon::Information}));
-    EXPECT_EQ(passcodeOutcomeNotice(PasscodeChange::SetActive, false, "000042"),
-              (Notice{PASSCODE_COMMAND_CAPTION, "Update of Active Bluetooth Passcode failed.", NoticeIcon::Error}));
+    EXPECT_EQ(
+        passcodeOutcomeNotice(PasscodeChange::SetActive, false, "000042"),
+        (Notice{PASSCODE_COMMAND_CAPTION, "Update of Active Bluetooth Passcode failed.", NoticeIcon::Error}));
     EXPECT_EQ(passcodeOutcomeNotice(PasscodeChange::RestoreDefault, true),
               (Notice{PASSCODE_COMMAND_CAPTION, "Restore Default Bluetooth Passcode succeeded.",
                       NoticeIcon::Information}));
-    EXPECT_EQ(passcodeOutcomeNotice(PasscodeChange::RestoreDefault, false),
-              (Notice{PASSCODE_COMMAND_CAPTION, "Restore Default Bluetooth Passcode failed.", NoticeIcon::Error}));
+    EXPECT_EQ(
+        passcodeOutcomeNotice(PasscodeChange::RestoreDefault, false),
+        (Notice{PASSCODE_COMMAND_CAPTION, "Restore Default Bluetooth Passcode failed.", NoticeIcon::Error}));
 
     EXPECT_EQ(passcodeReadFailedNotice(PasscodeChange::RestoreDefault),
               (Notice{PASSCODE_COMMAND_CAPTION, "Failed to read current Default Bluetooth Passcode",
