@@ -39,7 +39,8 @@ int succeeded(const core::Notice& notice) {
 }
 
 // A whole number from the user's settings; the default when it is missing or
-// is not one, as QSettings' toInt() gives for text it cannot read.
+// is not one. The defaults are the careful readings (flame off enforced, the
+// full restart time), so a mistyped value never makes a change riskier.
 int integerSetting(const char* key, int fallback) {
     const std::optional<std::string> text = userSetting(key);
     if (!text) {
