@@ -1,5 +1,6 @@
 // Scanner replies are outside bytes: every decoder must take any bytes of any
 // length without reading past them.
+#include "core/protocol/DeviceReplies.h"
 #include "core/protocol/FaultText.h"
 #include "core/protocol/FirstOutList.h"
 #include "core/protocol/IdentityPage.h"
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 using namespace core::protocol;
 
@@ -44,6 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                page->partNumber().size() + page->firmware().text().size();
         const std::span<const uint8_t, SETTINGS_IMAGE_SIZE> image(page->bytes);
         sink = sink + firstOutList(image).text.size() + lastFirstOutText(image, page->bytes[29]).size();
+    }
+    if (const auto name = deviceNameFromReply(bytes)) {
+        sink = sink + name->size();
+    }
+    if (const auto passcode = passcodeFromReply(bytes)) {
+        sink = sink + passcodeText(*passcode).size();
+    }
+    const std::string text(bytes.begin(), bytes.end());
+    if (const auto pairs = passcodeDigitPairs(text)) {
+        sink = sink + (*pairs)[0] + (*pairs)[1] + (*pairs)[2];
     }
     if (const auto request = requestKindOf(bytes)) {
         sink = sink + static_cast<std::size_t>(request->replyLength);

@@ -30,12 +30,17 @@ constexpr uint8_t DEFAULT_MAX_AUTO_GAIN = 251;
 constexpr uint8_t DEFAULT_CURRENT1_GAIN = 20;
 constexpr int8_t FACTORY_TEMPERATURE = 25;
 
-// Product byte of a model 3+ scanner: MB with the Bluetooth option; board code
-// 0x2A. Together they are the part number 73912600-A1-MB.
-constexpr uint8_t PRODUCT_MB_BLUETOOTH = 0x10;
+// Product byte of a model 3+ scanner: MB, with the Bluetooth option unless
+// built without it; board code 0x2A. Together they are the part number
+// 73912600-A1-MB.
+constexpr uint8_t PRODUCT_BLUETOOTH = 0x10;
 // The SB product: the non-programmable model.
 constexpr uint8_t PRODUCT_SB = 0x01;
 constexpr uint8_t BOARD_CODE_MODEL4 = 0x2A;
+// A model 3+ board selects files by two or four input lines: a nonzero
+// variant in bits 4-7 of byte 63, off until the operator turns it on.
+// Variant 2, because variant 1 marks the old 5.1B boards.
+constexpr uint8_t REMOTE_SELECT_INPUTS_VARIANT = 0x20;
 
 // Calibration of both 4-20 mA outputs: slope 1.000, offset 0.00.
 constexpr int16_t UNITY_SLOPE = 1000;
@@ -73,8 +78,9 @@ SettingsImage factorySettings(const ScannerSetup& setup) {
     image.setMinTemperature(FACTORY_TEMPERATURE);
     image.setSerialNumber(setup.serial);
     if (core::protocol::modelFromSerial(setup.serial) == 4) {
-        image.setProductByte(PRODUCT_MB_BLUETOOTH);
+        image.setProductByte(setup.bluetooth ? PRODUCT_BLUETOOTH : 0);
         image.setBoardCode(BOARD_CODE_MODEL4);
+        image.setRemoteFileSelect(REMOTE_SELECT_INPUTS_VARIANT);
     }
     if (setup.sbProduct) {
         image.setProductByte(static_cast<uint8_t>(image.productByte() | PRODUCT_SB));

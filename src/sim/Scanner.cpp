@@ -78,7 +78,8 @@ Scanner::Scanner(const ScannerSetup& setup, Clock::duration restartTime)
 }
 
 ScannerSetup Scanner::setup() const {
-    return {address(), serial(), image_.firmware()};
+    return {address(), serial(), image_.firmware(), image_.isSbProduct(),
+            image_.model() != 4 || image_.hasBluetooth()};
 }
 
 bool Scanner::flameOn() const {

@@ -28,14 +28,19 @@ std::optional<core::protocol::FirmwareVersion> firmwareFrom(std::string_view tex
     return core::protocol::FirmwareVersion{static_cast<uint8_t>(*major), static_cast<uint8_t>(*minor)};
 }
 
+bool removeSuffix(std::string_view& text, std::string_view suffix) {
+    if (text.size() <= suffix.size() || !text.ends_with(suffix)) {
+        return false;
+    }
+    text.remove_suffix(suffix.size());
+    return true;
+}
+
 } // namespace
 
 std::optional<ScannerSetup> parseScannerSetup(std::string_view text) {
-    constexpr std::string_view SB_SUFFIX = ":SB";
-    const bool sbProduct = text.size() > SB_SUFFIX.size() && text.ends_with(SB_SUFFIX);
-    if (sbProduct) {
-        text.remove_suffix(SB_SUFFIX.size());
-    }
+    const bool withoutBluetooth = removeSuffix(text, ":NOBT");
+    const bool sbProduct = removeSuffix(text, ":SB");
     const std::size_t first = text.find(':');
     if (first == std::string_view::npos) {
         return std::nullopt;
@@ -53,6 +58,7 @@ std::optional<ScannerSetup> parseScannerSetup(std::string_view text) {
     setup.address = static_cast<uint8_t>(*address);
     setup.serial = *serial;
     setup.sbProduct = sbProduct;
+    setup.bluetooth = !withoutBluetooth;
     if (second != std::string_view::npos) {
         const auto firmware = firmwareFrom(text.substr(second + 1));
         if (!firmware) {
@@ -65,7 +71,7 @@ std::optional<ScannerSetup> parseScannerSetup(std::string_view text) {
 
 std::string scannerSetupText(const ScannerSetup& setup) {
     return std::to_string(setup.address) + ":" + std::to_string(setup.serial) + ":" + setup.firmware.text() +
-           (setup.sbProduct ? ":SB" : "");
+           (setup.sbProduct ? ":SB" : "") + (setup.bluetooth ? "" : ":NOBT");
 }
 
 } // namespace sim

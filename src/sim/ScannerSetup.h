@@ -1,8 +1,9 @@
 #pragma once
 // What makes one simulated scanner: where it answers, who it is and which
 // firmware it runs. Written on the command line and in steering commands as
-// "ADDR:SERIAL[:FIRMWARE][:SB]", for example "4:712345:6.0"; SB makes it the
-// non-programmable SB product.
+// "ADDR:SERIAL[:FIRMWARE][:SB][:NOBT]", for example "4:712345:6.0"; SB makes it
+// the non-programmable SB product, NOBT a model 3+ built without the Bluetooth
+// option.
 #include "core/protocol/FirmwareVersion.h"
 
 #include <cstdint>
@@ -19,9 +20,11 @@ struct ScannerSetup {
     core::protocol::FirmwareVersion firmware{6, 0};
     // The SB product, whose setpoints only factory access may change.
     bool sbProduct = false;
+    // Model 3+ scanners carry the Bluetooth option unless built without it.
+    bool bluetooth = true;
 };
 
-// Empty when the text does not read as ADDR:SERIAL[:MAJOR.MINOR][:SB] with an
+// Empty when the text does not read as ADDR:SERIAL[:MAJOR.MINOR][:SB][:NOBT] with an
 // address 1 to 127, a serial number of at most six digits and single-digit
 // firmware numbers.
 std::optional<ScannerSetup> parseScannerSetup(std::string_view text);

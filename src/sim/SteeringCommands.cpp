@@ -91,7 +91,8 @@ std::string SteeringCommands::help() {
            "  reason ADDR CODE           the reason code (0-8) shown while the flame is off, and the\n"
            "                             cause recorded at the next flame-out\n"
            "  silent ADDR on|off         the scanner stops (or resumes) answering\n"
-           "  add ADDR:SERIAL[:FW][:SB]  connect another scanner\n"
+           "  add ADDR:SERIAL[:FW][:SB][:NOBT]\n"
+           "                             connect another scanner\n"
            "  remove ADDR                disconnect a scanner\n"
            "  list                       the scanners on the line\n"
            "  inject drop|short|corrupt|late|garbage N\n"
@@ -133,7 +134,7 @@ SteeringResult SteeringCommands::execute(std::string_view line) {
     if (command == "add" && arguments == 1) {
         const auto setup = parseScannerSetup(words[1]);
         if (!setup) {
-            return refused("expected ADDR:SERIAL[:FW][:SB], for example 4:712345:6.0");
+            return refused("expected ADDR:SERIAL[:FW][:SB][:NOBT], for example 4:712345:6.0");
         }
         return bus_.add(*setup) ? done() : refused("address " + std::to_string(setup->address) + " is taken");
     }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -142,6 +143,30 @@ void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
     const core::io::FileResult written = core::io::writeFileAtomically(path, bytes);
     if (!written.ok) {
         throw std::runtime_error(written.error);
+    }
+}
+
+void writeText(const std::filesystem::path& path, const std::string& content) {
+    std::filesystem::create_directories(path.parent_path());
+    writeBytes(path, std::vector<uint8_t>(content.begin(), content.end()));
+}
+
+EnvironmentValue::EnvironmentValue(const char* name, const std::optional<std::string>& value) : m_name(name) {
+    if (const char* old = std::getenv(name)) {
+        m_old = old;
+    }
+    set(value);
+}
+
+EnvironmentValue::~EnvironmentValue() {
+    set(m_old);
+}
+
+void EnvironmentValue::set(const std::optional<std::string>& value) {
+    if (value) {
+        setenv(m_name, value->c_str(), 1);
+    } else {
+        unsetenv(m_name);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,22 @@ using simtest::TempFolder;
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// Writes the text, making the folders it needs.
+void writeText(const std::filesystem::path& path, const std::string& content);
+
+// Keeps one environment variable for the test and puts the old value back.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const std::optional<std::string>& value);
+    ~EnvironmentValue();
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    void set(const std::optional<std::string>& value);
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
 
 // Three scanners on a line under a temporary link: address 1, serial 123456,
 // firmware 5.5 (model 1); address 4, serial 712345, firmware 6.0 (model 3+);

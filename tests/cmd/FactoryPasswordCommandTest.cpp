@@ -18,11 +18,6 @@ using core::settings::dayPassword;
 constexpr uint32_t SERIAL = 0x512345;
 constexpr year_month_day DAY{year{2026}, month{3}, day{14}};
 
-void writeText(const std::filesystem::path& path, const std::string& content) {
-    std::filesystem::create_directories(path.parent_path());
-    writeBytes(path, std::vector<uint8_t>(content.begin(), content.end()));
-}
-
 year_month_day localToday() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -30,31 +25,6 @@ year_month_day localToday() {
     return year_month_day{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
                           day{static_cast<unsigned>(local.tm_mday)}};
 }
-
-// Keeps one environment variable for the test and puts the old value back.
-class EnvironmentValue {
-public:
-    EnvironmentValue(const char* name, const std::optional<std::string>& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        set(value);
-    }
-    ~EnvironmentValue() { set(m_old); }
-    EnvironmentValue(const EnvironmentValue&) = delete;
-    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
-
-private:
-    void set(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(m_name, value->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 // sptctl finds the user's settings under folders of this test only.
 class FactoryPasswordCommandTest : public ::testing::Test {

@@ -3,17 +3,14 @@
 #include "Arguments.h"
 #include "FactoryAccess.h"
 #include "LinkSession.h"
+#include "ScannerNow.h"
 
-#include "core/analysis/HistoryNotices.h"
-#include "core/protocol/CommandSet.h"
 #include "core/protocol/Conversions.h"
-#include "core/protocol/StatusRecord.h"
 #include "core/settings/ActiveFileEditRun.h"
 #include "core/settings/EditNotices.h"
 #include "core/settings/FactoryPassword.h"
 #include "core/settings/FlickerSpin.h"
 #include "core/settings/SetpointConversions.h"
-#include "core/settings/SettingsImage.h"
 
 #include <cstdio>
 #include <iostream>
@@ -57,33 +54,6 @@ bool choice(const Arguments& args, const std::string& option, const char* yes, c
     throw UsageError{option + " is " + yes + " or " + no + ", not \"" + text + "\""};
 }
 
-// What the scanner runs with now: its settings image and its live status.
-struct ScannerNow {
-    SettingsImage image;
-    core::protocol::StatusRecord status;
-};
-
-std::optional<ScannerNow> readScanner(LinkSession& session, CommMessage& message, uint8_t address) {
-    const core::protocol::CommandSet commands;
-    ScannerNow now;
-    for (const bool identity : {true, false}) {
-        const auto request = identity ? commands.readIdentity(address) : commands.readStatus(address);
-        const auto result = session.request(message, request, {identity ? 2 : 5});
-        if (!result.accepted) {
-            std::cerr << core::analysis::COMMUNICATIONS_ERROR_TEXT << "\nscanner " << int(address) << ": "
-                      << replyProblem(result.lastStatus, message, address) << "\n";
-            return std::nullopt;
-        }
-        const auto reply = session.procedure(message).reply();
-        if (identity) {
-            now.image = *SettingsImage::fromBytes(reply);
-        } else {
-            now.status = *core::protocol::StatusRecord::fromBytes(reply);
-        }
-    }
-    return now;
-}
-
 // The one edit an option asks for, with the window's conversions and clamps.
 ActiveFileEdit editOf(const Arguments& args, const std::string& option, const FileRecord& live) {
     const bool high = live.highGainChannel();
@@ -107,7 +77,8 @@ ActiveFileEdit editOf(const Arguments& args, const std::string& option, const Fi
     // A spin with no click: the value itself under the spin's band rules.
     const int hz = static_cast<int>(number(args, option));
     if (option == "--frequency") {
-        return FlickerFrequencyEdit{static_cast<uint8_t>(frequencyAfterClick(hz, 0, live.flickerBandwidth()))};
+        return FlickerFrequencyEdit{
+            static_cast<uint8_t>(frequencyAfterClick(hz, 0, live.flickerBandwidth()))};
     }
     return FlickerBandwidthEdit{static_cast<uint8_t>(bandwidthAfterClick(hz, 0, live.flickerFrequency()))};
 }
@@ -128,7 +99,8 @@ void printChanges(const ActiveFileBlock& before, const ActiveFileBlock& after) {
     line("gain channel", a.highGainChannel() ? "high" : "low", b.highGainChannel() ? "high" : "low");
     line("manual gain", fixed(core::protocol::gainFromCode(a.manualGain(), a.highGainChannel()), 2),
          fixed(core::protocol::gainFromCode(b.manualGain(), b.highGainChannel()), 2));
-    line("maximum auto gain", fixed(core::protocol::maxAutoGainFromCode(a.maxAutoGain(), a.highGainChannel()), 2),
+    line("maximum auto gain",
+         fixed(core::protocol::maxAutoGainFromCode(a.maxAutoGain(), a.highGainChannel()), 2),
          fixed(core::protocol::maxAutoGainFromCode(b.maxAutoGain(), b.highGainChannel()), 2));
     line("multiple fuels", onOff(a.multipleFuels()), onOff(b.multipleFuels()));
     line("flicker frequency", std::to_string(a.flickerFrequency()) + " Hz",
@@ -146,7 +118,8 @@ std::optional<ActiveFileBlock> carryOut(LinkSession& session, CommMessage& messa
     const EditRunResult result = runEditToEnd(session.procedure(message), address, edit, activeFile);
     if (const auto failure = editFailureNotice(result.outcome)) {
         std::cerr << failure->caption << ": " << failure->text << "\nscanner " << int(address) << ": nothing "
-                  << (result.outcome == EditRunOutcome::WriteFailed ? "may have been" : "was") << " changed\n";
+                  << (result.outcome == EditRunOutcome::WriteFailed ? "may have been" : "was")
+                  << " changed\n";
         return std::nullopt;
     }
     printChanges(*result.read, *result.written);

@@ -1,6 +1,7 @@
 #include "LinkSession.h"
 
 #include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 namespace sptctl {
@@ -90,6 +91,19 @@ std::string replyProblem(int32_t status, const CommMessage& message, uint8_t add
                std::to_string(message.replyLength);
     }
     return {};
+}
+
+std::optional<std::span<const uint8_t>> askScanner(LinkSession& session, CommMessage& message,
+                                                   const core::protocol::RequestFrame& request) {
+    const uint8_t address = request.buffer[0];
+    const core::protocol::ProcedureResult result =
+        session.request(message, request, core::protocol::Attempts{});
+    if (!result.accepted) {
+        std::cerr << "scanner " << int(address) << ": " << replyProblem(result.lastStatus, message, address)
+                  << "\n";
+        return std::nullopt;
+    }
+    return session.procedure(message).reply();
 }
 
 } // namespace sptctl

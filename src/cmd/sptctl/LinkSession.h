@@ -7,6 +7,8 @@
 #include "core/protocol/RequestFrame.h"
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,5 +54,11 @@ private:
 // Explains why a reply was not accepted: a failed exchange, a reply from
 // another address or of the wrong length. Empty when the reply is good.
 std::string replyProblem(int32_t status, const core::link::CommMessage& message, uint8_t address);
+
+// Sends `request` with the program's usual attempts (five, 200 ms apart) to
+// the scanner it is addressed to. The accepted reply (empty for a request the
+// scanner never answers), or nothing after telling standard error why.
+std::optional<std::span<const uint8_t>> askScanner(LinkSession& session, core::link::CommMessage& message,
+                                                   const core::protocol::RequestFrame& request);
 
 } // namespace sptctl

@@ -22,18 +22,18 @@ std::optional<int> count(const std::string& text) {
 } // namespace
 
 std::string usage() {
-    return "Usage: sptsim --link PATH --scanner ADDR:SERIAL[:FIRMWARE][:SB] ... [options]\n"
+    return "Usage: sptsim --link PATH --scanner ADDR:SERIAL[:FIRMWARE][:SB][:NOBT] ... [options]\n"
            "\n"
            "Simulates Talvo flame scanners on an RS-485 line behind a USB adapter: serves them on a\n"
            "pseudo-terminal that PATH links to, and prints \"ready PATH\" once it serves.\n"
            "SIGTERM or SIGINT stop it and remove the link.\n"
            "\n"
            "  --link PATH               where the simulated serial device appears\n"
-           "  --scanner ADDR:SERIAL[:FW][:SB]\n"
+           "  --scanner ADDR:SERIAL[:FW][:SB][:NOBT]\n"
            "                            a scanner at address 1-127 with a six-digit serial number\n"
            "                            (700000 and up: model 3+) and firmware (default 6.0); SB\n"
-           "                            makes it the non-programmable SB product; repeat for more\n"
-           "                            scanners\n"
+           "                            makes it the non-programmable SB product, NOBT a model 3+\n"
+           "                            without the Bluetooth option; repeat for more scanners\n"
            "  --flame on|off            the flame every scanner starts with (default on)\n"
            "  --wire-timing             send replies at the pace of 19200 baud, after a turnaround\n"
            "  --drop-every N            drop every Nth reply\n"
@@ -79,8 +79,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& words) {
         } else if (word == "--scanner") {
             const auto setup = sim::parseScannerSetup(value);
             if (!setup) {
-                return {std::nullopt,
-                        "bad scanner " + value + " (expected ADDR:SERIAL[:FW][:SB], e.g. 4:712345:6.0)"};
+                return {std::nullopt, "bad scanner " + value +
+                                          " (expected ADDR:SERIAL[:FW][:SB][:NOBT], e.g. 4:712345:6.0)"};
             }
             options.scanners.push_back(*setup);
         } else if (word == "--flame") {

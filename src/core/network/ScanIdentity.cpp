@@ -2,10 +2,10 @@
 
 #include "core/io/ByteOrder.h"
 #include "core/link/CommMessage.h"
+#include "core/protocol/DeviceReplies.h"
 #include "core/protocol/IdentityPage.h"
 #include "core/protocol/PartNumber.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace core::network {
@@ -17,10 +17,6 @@ using core::protocol::IDENTITY_PRODUCT_CODE;
 constexpr std::size_t REMOTE_FILE_SELECT = 63;
 constexpr uint32_t MODEL_2_SERIAL = 300000;
 constexpr uint32_t MODEL_3_SERIAL = 600000;
-
-// Reply bytes 3 to 130 hold the name; byte 131 ends it whatever it holds.
-constexpr std::size_t NAME_FIRST = 3;
-constexpr std::size_t NAME_END = 131;
 
 std::string burnerModel(const core::protocol::IdentityPage& page, const char* model) {
     const bool singleBurner = page.bytes[IDENTITY_PRODUCT_CODE] == 1;
@@ -54,21 +50,10 @@ ScanIdentity scanIdentity(std::span<const uint8_t, core::protocol::SETTINGS_IMAG
 }
 
 std::optional<std::string> scanName(int32_t status, std::span<const uint8_t> received, uint8_t address) {
-    const auto replyLength = static_cast<std::size_t>(
-        core::protocol::requestInfo(core::protocol::RequestKind::ReadName).replyLength);
-    if (status != core::link::COMM_DONE || received.size() != replyLength || received[0] != address) {
+    if (status != core::link::COMM_DONE || received.empty() || received[0] != address) {
         return std::nullopt;
     }
-    const auto field = received.subspan(NAME_FIRST, NAME_END - NAME_FIRST);
-    const auto end = std::ranges::find(field, uint8_t{0});
-    std::string name(field.begin(), end);
-    if (std::ranges::all_of(name, [](char c) {
-            const auto byte = static_cast<uint8_t>(c);
-            return byte == 0x01 || byte == 0xFF;
-        })) {
-        name.clear();
-    }
-    return name;
+    return core::protocol::deviceNameFromReply(received);
 }
 
 std::string scanNameSuffix(std::string_view name) {

@@ -27,10 +27,10 @@ struct ScanIdentity {
 
 ScanIdentity scanIdentity(std::span<const uint8_t, core::protocol::SETTINGS_IMAGE_SIZE> page);
 
-// The name in a ReadName reply of `received` bytes from `address`: empty for a
-// scanner that has none (no characters, or only 0x01 and 0xFF bytes); nullopt
-// when the reply is not accepted (not done, another address, or not exactly a
-// whole reply). Bytes are 8-bit text, carried as they are.
+// The name in a ReadName reply of `received` bytes from `address`, as
+// core::protocol::deviceNameFromReply reads it (empty for a scanner that has
+// none); nullopt when the reply is not accepted (not done, another address, or
+// not exactly a whole reply).
 std::optional<std::string> scanName(int32_t status, std::span<const uint8_t> received, uint8_t address);
 
 // " - (Unnamed)" for an empty name, else " - " and the name.

@@ -16,8 +16,12 @@ constexpr std::chrono::milliseconds BLOCKING_POLL{2};
 } // namespace
 
 bool replyAccepted(int32_t status, const core::link::CommMessage& message, uint8_t address) {
-    return status == COMM_DONE && message.rxBuffer[0] == address &&
-           message.bytesRead.load(std::memory_order_relaxed) == message.replyLength;
+    if (status != COMM_DONE || message.bytesRead.load(std::memory_order_relaxed) != message.replyLength) {
+        return false;
+    }
+    // A request the scanner never answers (a passcode change) is done once it
+    // is on the line: no reply byte exists to carry the address.
+    return message.replyLength == 0 || message.rxBuffer[0] == address;
 }
 
 ExchangeProcedure::ExchangeProcedure(core::link::CommPort& port, core::link::CommMessage& message)

@@ -4,7 +4,8 @@
 // each attempt given ATTEMPT_LIMIT for its outcome and followed, when it
 // fails, by a pause (200 ms unless a command says otherwise) before the next.
 // A reply is accepted only when the exchange is done, its first byte is the
-// scanner's address and it is exactly as long as the request expects.
+// scanner's address and it is exactly as long as the request expects; a
+// request that expects no reply is accepted once it is done (sent).
 //
 // Nothing here waits. The owner starts a request and polls on its own ticks
 // (a window's timer, or a command-line loop that sleeps between polls) until

@@ -93,11 +93,12 @@ TEST(ScanIdentity, SerialNumberAndModelText) {
 
 TEST(ScanIdentity, NameReplies) {
     EXPECT_EQ(scanName(COMM_DONE, nameReply(9, "Boiler 3"), 9), "Boiler 3");
-    // Unnamed scanners: nothing, only 0xFF, only 0x01, or a mix of both.
+    // Unnamed scanners: nothing, only 0xFF or only 0x01; a mixture of the two
+    // fillers is something somebody wrote.
     EXPECT_EQ(scanName(COMM_DONE, nameReply(9, ""), 9), "");
     EXPECT_EQ(scanName(COMM_DONE, nameReply(9, "", 0xFF), 9), "");
     EXPECT_EQ(scanName(COMM_DONE, nameReply(9, "", 0x01), 9), "");
-    EXPECT_EQ(scanName(COMM_DONE, nameReply(9, "\x01\xFF\x01"), 9), "");
+    EXPECT_EQ(scanName(COMM_DONE, nameReply(9, "\x01\xFF\x01"), 9), "\x01\xFF\x01");
     EXPECT_EQ(scanName(COMM_DONE, nameReply(9, "A\xFF"), 9), "A\xFF");
 
     // The field is 128 bytes; byte 131 ends it whatever it holds.

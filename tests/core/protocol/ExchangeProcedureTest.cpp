@@ -74,6 +74,30 @@ TEST_F(ExchangeProcedureTest, AReplyIsAcceptedOnlyWhenDoneFromTheAddressAndWhole
     }
 }
 
+TEST_F(ExchangeProcedureTest, ARequestWithoutReplyIsAcceptedOnceSent) {
+    const struct Case {
+        const char* what;
+        int32_t status;
+        int32_t bytes;
+        bool accepted;
+    } cases[] = {
+        {"sent", COMM_DONE, 0, true},
+        {"write failed", COMM_FAILED, 0, false},
+        {"stray bytes", COMM_DONE, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(
+            procedure.start(commands.setBluetoothPasscode(ADDRESS, {12, 34, 56}, 1000), t0, {1, 200ms}));
+        EXPECT_EQ(message.replyLength, 0);
+        // Nothing came back to put the address into the reply buffer.
+        answer(c.status, 0, c.bytes);
+        const auto result = procedure.poll(t0 + 10ms);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->accepted, c.accepted);
+    }
+}
+
 TEST_F(ExchangeProcedureTest, FailuresAreRetriedAfterThePauseUpToTheCount) {
     ASSERT_TRUE(procedure.start(commands.readStatus(ADDRESS), t0));
     auto now = t0;
