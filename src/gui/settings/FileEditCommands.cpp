@@ -1,6 +1,7 @@
 #include "gui/settings/FileEditCommands.h"
 
 #include "core/protocol/StatusRecord.h"
+#include "gui/settings/DeviceCommands.h"
 #include "gui/settings/FileEditMenus.h"
 #include "gui/settings/OutputCommands.h"
 #include "gui/settings/SetpointCommands.h"
@@ -19,7 +20,7 @@ constexpr int NAMED_MODEL = 4;
 FileEditCommands::FileEditCommands(const ConfigCommandContext& context, FileEditMenus& menus, uint8_t hardware,
                                    QObject* parent)
     : QObject(parent), m_menus(menus), m_outputs(new OutputCommands(context, this)),
-      m_setpoints(new SetpointCommands(context, this)) {
+      m_setpoints(new SetpointCommands(context, this)), m_device(new DeviceCommands(context, this)) {
     const auto on = [&menus, this](ConfigCommand command, auto&& run) {
         connect(menus.command(command), &QAction::triggered, this, run);
     };
@@ -36,6 +37,9 @@ FileEditCommands::FileEditCommands(const ConfigCommandContext& context, FileEdit
     on(ConfigCommand::NoiseFilter, [this] { m_setpoints->noiseFilter(); });
     on(ConfigCommand::Relays, [this] { m_outputs->configureRelays(); });
     on(ConfigCommand::SignalLogic, [this] { m_setpoints->signalLogic(); });
+    on(ConfigCommand::UpdateName, [this] { m_device->updateName(); });
+    on(ConfigCommand::UpdatePasscode, [this] { m_device->updateActivePasscode(); });
+    on(ConfigCommand::RestorePasscode, [this] { m_device->restoreDefaultPasscode(); });
 
     // A scanner without the extended hardware has no output #2, no noise
     // filter and no relay configuration.

@@ -9,6 +9,7 @@
 
 namespace gui::settings {
 
+class DeviceCommands;
 class FileEditMenus;
 class OutputCommands;
 class SetpointCommands;
@@ -24,11 +25,13 @@ public:
     void settingsRead(const core::settings::SettingsImage& image);
 
     OutputCommands& outputs() const { return *m_outputs; }
+    DeviceCommands& device() const { return *m_device; }
 
 private:
     FileEditMenus& m_menus;
     OutputCommands* m_outputs;
     SetpointCommands* m_setpoints;
+    DeviceCommands* m_device;
 };
 
 // The same, greyed, for an editor without a link.

@@ -79,6 +79,7 @@ private slots:
     void multipleFuelsAndTheNoiseFilterEditTheFlags();
     void signalLogicNeedsTheFactoryPassword();
     void remoteFileSelectOnAnOlderScanner();
+    void remoteFileSelectWithInputModes();
 
 private:
     void open(const sim::ScannerSetup& setup) { QVERIFY(startEditorFixture(setup)); }
@@ -454,6 +455,33 @@ void ConfigCommandsTest::remoteFileSelectOnAnOlderScanner() {
     QVERIFY(runCommand(ConfigCommand::RemoteFileSelect));
     QCOMPARE(prompts->dialogNames, QStringList{"RemoteFileSelectDia"});
     QCOMPARE(int(scannerSettings().remoteFileSelect()), 0x01);
+}
+
+void ConfigCommandsTest::remoteFileSelectWithInputModes() {
+    open(MODEL_4);
+    SettingsImage image = scannerSettings();
+    image.setRemoteFileSelect(0x21);
+    QVERIFY(writeScanner(image));
+    answerDialog<gui::settings::RemoteInputsDia>([](gui::settings::RemoteInputsDia& dia) {
+        if (!checked(dia, "twoInputsChoice")) {
+            return int(QDialog::Rejected);
+        }
+        click(dia, "fourInputsChoice");
+        return guitest::pressOk(dia);
+    });
+    QVERIFY(runCommand(ConfigCommand::RemoteFileSelect));
+    QCOMPARE(prompts->dialogNames, QStringList{"RemoteInputsDia"});
+    QCOMPARE(int(scannerSettings().remoteFileSelect()), 0x23);
+
+    answerDialog<gui::settings::RemoteInputsDia>([](gui::settings::RemoteInputsDia& dia) {
+        if (!checked(dia, "fourInputsChoice")) {
+            return int(QDialog::Rejected);
+        }
+        click(dia, "disabledChoice");
+        return guitest::pressOk(dia);
+    });
+    QVERIFY(runCommand(ConfigCommand::RemoteFileSelect));
+    QCOMPARE(int(scannerSettings().remoteFileSelect()), 0x20);
 }
 
 GUITEST_MAIN(ConfigCommandsTest)

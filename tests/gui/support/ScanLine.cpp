@@ -46,15 +46,23 @@ int ScanLine::framesReceived(const QString& bytes) const {
     if (!trace.open(QIODevice::ReadOnly)) {
         return -1;
     }
+    return static_cast<int>(frameTimes(bytes).size());
+}
+
+QList<qint64> ScanLine::frameTimes(const QString& bytes) const {
+    QFile trace(tracePath());
+    QList<qint64> times;
+    if (!trace.open(QIODevice::ReadOnly)) {
+        return times;
+    }
     const QByteArray wanted = bytes.toLatin1();
-    int count = 0;
     for (const QByteArray& line : trace.readAll().split('\n')) {
         const int space = line.indexOf(' ');
         if (space > 0 && line.mid(space + 1).startsWith(wanted)) {
-            ++count;
+            times << line.left(space).toLongLong();
         }
     }
-    return count;
+    return times;
 }
 
 bool ScanLine::keepsNothingRetired() {

@@ -44,6 +44,9 @@ public:
     // How many frames the simulator received that begin with `bytes`, written
     // as the trace writes them ("02 41 00 00").
     int framesReceived(const QString& bytes) const;
+    // When those frames (all frames, for empty bytes) were received, in
+    // microseconds of the steady clock, in order.
+    QList<qint64> frameTimes(const QString& bytes = {}) const;
 
     // Waits until every message handed to the port to free is freed, the
     // worker having let go of it. False if that did not come.
