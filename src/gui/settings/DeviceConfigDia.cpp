@@ -17,6 +17,9 @@ namespace gui::settings {
 
 namespace {
 
+constexpr int DIRECTIONS_WIDTH = 380;
+constexpr int DIRECTIONS_HEIGHT = 220;
+
 QLineEdit* entryField(const char* name, std::size_t limit) {
     auto* field = new QLineEdit;
     field->setObjectName(name);
@@ -57,6 +60,10 @@ DeviceConfigDia::DeviceConfigDia(Mode mode, const QString& current, QWidget* par
     auto* directionsText = new QPlainTextEdit(directions(mode).replace("\r\n", "\n"));
     directionsText->setObjectName("directions");
     directionsText->setReadOnly(true);
+    // Wide and tall enough that every mode's directions read without a
+    // sideways scroll.
+    directionsText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    directionsText->setMinimumSize(DIRECTIONS_WIDTH, DIRECTIONS_HEIGHT);
     auto* directionsGroup = new QGroupBox("Directions");
     (new QVBoxLayout(directionsGroup))->addWidget(directionsText);
 

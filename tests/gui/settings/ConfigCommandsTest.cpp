@@ -144,6 +144,7 @@ void ConfigCommandsTest::calibrationStoresSlopeAndOffset() {
     answerDialog<gui::settings::CalibrateCurrentDia>([&](gui::settings::CalibrateCurrentDia& dia) {
         dia.findChild<QLineEdit*>("highReading")->setText(high);
         dia.findChild<QLineEdit*>("lowReading")->setText(low);
+        guitest::savePicture(dia, "calibrate-current.png");
         return guitest::pressOk(dia);
     });
     QVERIFY(runCommand(second ? ConfigCommand::CalibrateCurrent2 : ConfigCommand::CalibrateCurrent1));
@@ -273,6 +274,7 @@ void ConfigCommandsTest::relayClicksSetTheirBits() {
         for (const QString& button : clicks) {
             click(dia, button.toLatin1().constData());
         }
+        guitest::savePicture(dia, "relays.png");
         return guitest::pressOk(dia);
     });
     QVERIFY(runCommand(ConfigCommand::Relays));
@@ -290,6 +292,7 @@ void ConfigCommandsTest::relaysOnAModel4AreTheFaultRelayOnly() {
             return int(QDialog::Rejected);
         }
         click(dia, "openNoFault");
+        guitest::savePicture(dia, "relays-model4.png");
         return guitest::pressOk(dia);
     });
     QVERIFY(runCommand(ConfigCommand::Relays));

@@ -72,6 +72,7 @@ void DeviceCommandsTest::nameIsCheckedWrittenAndConfirmedByItsEcho() {
             dia.findChild<QLabel*>("nameLabel")->text() != "1) Scanner Name") {
             return int(QDialog::Rejected);
         }
+        guitest::savePicture(dia, "device-name.png");
         fill(dia, "nameEntry", "Kiln 7");
         fill(dia, "nameVerify", "Kiln 1");
         if (!refused(dia)) {
@@ -125,6 +126,7 @@ void DeviceCommandsTest::passcodeChangeHoldsTheLineWhileTheScannerRestarts() {
             !field(dia, "passcodeVerify").isEmpty() || dia.findChild<QLineEdit*>("nameEntry")->isVisible()) {
             return int(QDialog::Rejected);
         }
+        guitest::savePicture(dia, "device-passcode.png");
         for (const char* wrong : {"12345a", "12345"}) {
             fill(dia, "passcodeEntry", wrong);
             fill(dia, "passcodeVerify", wrong);
@@ -201,6 +203,7 @@ void DeviceCommandsTest::restoreShowsTheDefaultAndPutsItBack() {
             dia.findChild<QPushButton*>("okButton")->text() != "Restore") {
             return int(QDialog::Rejected);
         }
+        guitest::savePicture(dia, "device-restore.png");
         return guitest::pressOk(dia);
     });
     QVERIFY(runCommand(ConfigCommand::RestorePasscode));
