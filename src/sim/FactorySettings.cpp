@@ -86,8 +86,8 @@ SettingsImage factorySettings(const ScannerSetup& setup) {
         image.setProductByte(static_cast<uint8_t>(image.productByte() | PRODUCT_SB));
     }
     image.setBoardRevision('A');
-    image.setCalibrationSlope(core::settings::CurrentOutput::One, UNITY_SLOPE);
-    image.setCalibrationSlope(core::settings::CurrentOutput::Two, UNITY_SLOPE);
+    image.setCalibrationSlope(core::settings::CurrentOutput::First, UNITY_SLOPE);
+    image.setCalibrationSlope(core::settings::CurrentOutput::Second, UNITY_SLOPE);
     image.sealCrc();
     return image;
 }

@@ -31,10 +31,10 @@ protected:
         image.setFileRecord(1, fileB);
         image.setActiveFile(static_cast<uint8_t>((image.activeFile() & ~0x03) | 1));
         image.setSmoothing(3);
-        image.setCalibrationSlope(CurrentOutput::One, -1234);
-        image.setCalibrationOffset(CurrentOutput::One, 567);
-        image.setCalibrationSlope(CurrentOutput::Two, 987);
-        image.setCalibrationOffset(CurrentOutput::Two, 12);
+        image.setCalibrationSlope(CurrentOutput::First, -1234);
+        image.setCalibrationOffset(CurrentOutput::First, 567);
+        image.setCalibrationSlope(CurrentOutput::Second, 987);
+        image.setCalibrationOffset(CurrentOutput::Second, 12);
         image.setOutputConfiguration(core::settings::OUTPUT2_SOURCE_TEMPERATURE |
                                      core::settings::RELAY_REVERSE_FLAME |
                                      core::settings::RELAY_OPEN_MEANS_NO_FAULT);

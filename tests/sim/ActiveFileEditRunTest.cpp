@@ -29,7 +29,9 @@ protected:
         PortOnSimLineTest::TearDown();
     }
 
-    FileRecord record(uint8_t address, std::size_t file) const { return bus.settings(address)->fileRecord(file); }
+    FileRecord record(uint8_t address, std::size_t file) const {
+        return bus.settings(address)->fileRecord(file);
+    }
 
     std::unique_ptr<core::protocol::ExchangeProcedure> procedure;
 };
@@ -55,10 +57,12 @@ TEST_F(ActiveFileEditRunTest, EachEditChangesOnlyItsFieldOfTheActiveFile) {
 }
 
 TEST_F(ActiveFileEditRunTest, SetActiveFileMovesTheScannerToAnotherFile) {
-    ASSERT_EQ(runEditToEnd(*procedure, 4, SetActiveFileEdit{2}, std::nullopt).outcome, EditRunOutcome::Written);
+    ASSERT_EQ(runEditToEnd(*procedure, 4, SetActiveFileEdit{2}, std::nullopt).outcome,
+              EditRunOutcome::Written);
     EXPECT_EQ(bus.settings(4)->activeFile(), 2);
     // The next edit, told the new file, changes that file's record.
-    ASSERT_EQ(runEditToEnd(*procedure, 4, FlickerBandwidthEdit{20}, uint8_t{2}).outcome, EditRunOutcome::Written);
+    ASSERT_EQ(runEditToEnd(*procedure, 4, FlickerBandwidthEdit{20}, uint8_t{2}).outcome,
+              EditRunOutcome::Written);
     EXPECT_EQ(record(4, 2).flickerBandwidth(), 20);
 }
 
@@ -67,8 +71,9 @@ TEST_F(ActiveFileEditRunTest, ARecordWithoutItsMarkerIsNeverWritten) {
     FileRecord spoiled = image.fileRecord(0);
     spoiled.setMarker(4);
     image.setFileRecord(0, spoiled);
-    ASSERT_EQ(runToEnd(*procedure, commands.writeConfigPage(1, image.bytes, SELECTOR_COMMON_DATA), {1}).accepted,
-              true);
+    ASSERT_EQ(
+        runToEnd(*procedure, commands.writeConfigPage(1, image.bytes, SELECTOR_COMMON_DATA), {1}).accepted,
+        true);
     const EditRunResult result = runEditToEnd(*procedure, 1, ThresholdEdit{240}, uint8_t{0});
     EXPECT_EQ(result.outcome, EditRunOutcome::LogicError);
     EXPECT_FALSE(result.written.has_value());
@@ -83,9 +88,10 @@ TEST_F(ActiveFileEditRunTest, ASilentScannerFailsTheReadAfterEveryAttempt) {
 }
 
 TEST_F(ActiveFileEditRunTest, AManualGainSwitchesMultipleFuelsOff) {
-    ASSERT_EQ(runEditToEnd(*procedure, 1, GainConfigurationEdit{GainConfiguration::MultipleFuelsOn}, uint8_t{0})
-                  .outcome,
-              EditRunOutcome::Written);
+    ASSERT_EQ(
+        runEditToEnd(*procedure, 1, GainConfigurationEdit{GainConfiguration::MultipleFuelsOn}, uint8_t{0})
+            .outcome,
+        EditRunOutcome::Written);
     ASSERT_TRUE(record(1, 0).multipleFuels());
     const EditRunResult gain = runEditToEnd(*procedure, 1, ManualGainEdit{100}, uint8_t{0});
     ASSERT_EQ(gain.outcome, EditRunOutcome::Written);

@@ -107,7 +107,7 @@ TEST_F(ScannerBehaviourTest, WrittenConfigPageReplacesAllButTheScannersOwnFields
     LineClient client(link());
     SettingsImage page = identity(client, 4);
     page.setFaultCode(0x00080002);
-    page.setCalibrationSlope(core::settings::CurrentOutput::Two, 987);
+    page.setCalibrationSlope(core::settings::CurrentOutput::Second, 987);
     page.setOutputConfiguration(core::settings::RELAY_MIMIC_FLAME |
                                 core::settings::OUTPUT2_SOURCE_TEMPERATURE);
     page.bytes[100] = 0x5A; // a byte nothing interprets travels unchanged
@@ -123,7 +123,7 @@ TEST_F(ScannerBehaviourTest, WrittenConfigPageReplacesAllButTheScannersOwnFields
 
     const SettingsImage stored = identity(client, 4);
     EXPECT_EQ(stored.faultCode(), 0x00080002u);
-    EXPECT_EQ(stored.calibrationSlope(core::settings::CurrentOutput::Two), 987);
+    EXPECT_EQ(stored.calibrationSlope(core::settings::CurrentOutput::Second), 987);
     EXPECT_EQ(stored.outputConfiguration(), page.outputConfiguration());
     EXPECT_EQ(stored.bytes[100], 0x5A);
     EXPECT_EQ(stored.serialNumber(), 712345u);

@@ -103,8 +103,8 @@ void printJson(const Configuration& c) {
     if (const auto smoothing = image.smoothing()) {
         out.add("smoothing", int(*smoothing));
     }
-    out.add("output1Calibration", calibrationJson(image, CurrentOutput::One))
-        .add("output2Calibration", calibrationJson(image, CurrentOutput::Two))
+    out.add("output1Calibration", calibrationJson(image, CurrentOutput::First))
+        .add("output2Calibration", calibrationJson(image, CurrentOutput::Second))
         .add("output2Mapping", output2Text(image.outputConfiguration()))
         .add("multipleFuels", c.file.multipleFuels())
         .add("noiseFilter", !c.file.noiseFilterDisabled())
@@ -144,8 +144,8 @@ void printText(const Configuration& c) {
               << "  4-20 mA #1 gain:        " << gain << "\n"
               << "  4-20 mA #1 smoothing:   " << (smoothing ? std::to_string(*smoothing) : "not available")
               << "\n"
-              << "  4-20 mA #1 calibration: " << calibration(CurrentOutput::One) << "\n"
-              << "  4-20 mA #2 calibration: " << calibration(CurrentOutput::Two) << "\n"
+              << "  4-20 mA #1 calibration: " << calibration(CurrentOutput::First) << "\n"
+              << "  4-20 mA #2 calibration: " << calibration(CurrentOutput::Second) << "\n"
               << "  4-20 mA #2 mapping:     " << output2Text(image.outputConfiguration()) << "\n"
               << "  Multiple fuels:         " << onOff(c.file.multipleFuels()) << "\n"
               << "  Noise filter:           " << onOff(!c.file.noiseFilterDisabled()) << "\n"

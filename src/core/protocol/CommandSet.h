@@ -27,7 +27,6 @@ inline constexpr uint16_t HOLD_RESTORE_PASSCODE = 1;
 inline constexpr uint16_t HOLD_SET_PASSCODE = 2;
 
 enum class PasscodeSlot { Default, Active };
-enum class CurrentOutput { First, Second };
 
 class CommandSet {
 public:

@@ -11,6 +11,10 @@
 
 namespace core::protocol {
 
+// The scanner's two 4-20 mA outputs: TestCurrentOutput drives one of them,
+// and the settings image holds a calibration for each.
+enum class CurrentOutput { First, Second };
+
 enum class RequestKind {
     ReadStatus,
     ReadFile,

@@ -151,8 +151,8 @@ EditRunResult ActiveFileEditRun::end(EditRunOutcome outcome) {
     return result_;
 }
 
-EditRunResult runEditToEnd(protocol::ExchangeProcedure& procedure, uint8_t address, const ActiveFileEdit& edit,
-                           std::optional<uint8_t> activeFile) {
+EditRunResult runEditToEnd(protocol::ExchangeProcedure& procedure, uint8_t address,
+                           const ActiveFileEdit& edit, std::optional<uint8_t> activeFile) {
     ActiveFileEditRun run(procedure, address);
     while (!run.start(edit, activeFile, ActiveFileEditRun::Clock::now())) {
         // An abandoned request still ending on the worker's side.

@@ -84,7 +84,7 @@ private:
 };
 
 // Runs one edit to its end on the calling thread (the command line).
-EditRunResult runEditToEnd(protocol::ExchangeProcedure& procedure, uint8_t address, const ActiveFileEdit& edit,
-                           std::optional<uint8_t> activeFile);
+EditRunResult runEditToEnd(protocol::ExchangeProcedure& procedure, uint8_t address,
+                           const ActiveFileEdit& edit, std::optional<uint8_t> activeFile);
 
 } // namespace core::settings

@@ -69,13 +69,15 @@ Notice calibrationLimitsNotice() {
 }
 
 Notice eepromFailureNotice() {
-    return {"Error Notice", "Notice:\n\nEEPROM Programming Failure\n\nData not accepted", NoticeIcon::Warning};
+    return {"Error Notice", "Notice:\n\nEEPROM Programming Failure\n\nData not accepted",
+            NoticeIcon::Warning};
 }
 
 Notice relayFlameOnNotice() {
-    return {CONFIGURATION_ERROR_CAPTION,
-            "Notice: The flame scanner must be in a Flame-off mode\n             to change the relay settings",
-            NoticeIcon::Warning};
+    return {
+        CONFIGURATION_ERROR_CAPTION,
+        "Notice: The flame scanner must be in a Flame-off mode\n             to change the relay settings",
+        NoticeIcon::Warning};
 }
 
 Notice signalLogicWarningNotice() {
@@ -91,7 +93,8 @@ Notice noiseFilterQuestion(bool filterEnabled) {
 
 Notice noiseFilterChangedNotice(bool filterEnabled) {
     return {SECURITY_NOTICE_CAPTION,
-            filterEnabled ? "Noise Filter is now enabled." : "Noise Filter is now disabled.", NoticeIcon::Warning};
+            filterEnabled ? "Noise Filter is now enabled." : "Noise Filter is now disabled.",
+            NoticeIcon::Warning};
 }
 
 } // namespace core::settings

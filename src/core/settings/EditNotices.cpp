@@ -31,9 +31,10 @@ Notice multipleFuelsClearedNotice() {
 }
 
 Notice remoteFileSelectRefusal() {
-    return {APPLICATION_NOTICE_CAPTION,
-            "Could not set actie file because Remote File Select is enabled.\nFiles may be changed only by the "
-            "input lines.\nRefer to the User's manual.\n\nFrom the menu, select Edit|Remote File Select"};
+    return {
+        APPLICATION_NOTICE_CAPTION,
+        "Could not set actie file because Remote File Select is enabled.\nFiles may be changed only by the "
+        "input lines.\nRefer to the User's manual.\n\nFrom the menu, select Edit|Remote File Select"};
 }
 
 Notice changeActiveFileQuestion() {

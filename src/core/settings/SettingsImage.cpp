@@ -12,11 +12,11 @@ namespace core::settings {
 namespace {
 
 constexpr std::size_t slopeOffset(CurrentOutput output) {
-    return output == CurrentOutput::One ? SettingsImage::OUTPUT1_SLOPE : SettingsImage::OUTPUT2_SLOPE;
+    return output == CurrentOutput::First ? SettingsImage::OUTPUT1_SLOPE : SettingsImage::OUTPUT2_SLOPE;
 }
 
 constexpr std::size_t offsetOffset(CurrentOutput output) {
-    return output == CurrentOutput::One ? SettingsImage::OUTPUT1_OFFSET : SettingsImage::OUTPUT2_OFFSET;
+    return output == CurrentOutput::First ? SettingsImage::OUTPUT1_OFFSET : SettingsImage::OUTPUT2_OFFSET;
 }
 
 bool hasSmoothingByte(const SettingsImage& image) {

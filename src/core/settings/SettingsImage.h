@@ -17,7 +17,7 @@
 
 namespace core::settings {
 
-enum class CurrentOutput { One, Two };
+using protocol::CurrentOutput;
 
 // Values of the source bits (0 to 3) of the output configuration byte.
 inline constexpr uint8_t OUTPUT2_SOURCE_GAIN = 0x0;

@@ -25,7 +25,7 @@ QLineEdit* readingField(const char* name) {
 CalibrateCurrentDia::CalibrateCurrentDia(core::settings::CurrentOutput output, QWidget* parent)
     : QDialog(parent), m_high(readingField("highReading")), m_low(readingField("lowReading")) {
     setObjectName("CalibrateCurrentDia");
-    setWindowTitle(output == core::settings::CurrentOutput::One ? "Calibrate 4-20 mA #1"
+    setWindowTitle(output == core::settings::CurrentOutput::First ? "Calibrate 4-20 mA #1"
                                                                   : "Calibrate 4-20 mA #2");
     auto* directions = new QLabel("To calibrate the 4-20 mA circuit, insert a milliamp\n"
                                   "meter in series with the current loop circuit then\n"

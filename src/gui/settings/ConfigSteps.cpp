@@ -26,8 +26,9 @@ void readScannerSettings(const ConfigCommandContext& context, core::protocol::At
     CommandExchange* exchange = context.exchange;
     exchange->run(core::protocol::CommandSet().readIdentity(context.address), attempts,
                   [exchange, then = std::move(then)](bool accepted) {
-                      const auto image =
-                          accepted ? core::settings::SettingsImage::fromBytes(exchange->reply()) : std::nullopt;
+                      const auto image = accepted
+                                             ? core::settings::SettingsImage::fromBytes(exchange->reply())
+                                             : std::nullopt;
                       if (!image) {
                           tellCommunicationsError();
                           return;

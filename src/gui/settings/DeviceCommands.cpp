@@ -46,7 +46,8 @@ void DeviceCommands::updateName() {
     }
     const core::protocol::CommandSet commands;
     m_context.exchange->run(commands.readName(m_context.address), Attempts{}, [this, commands](bool read) {
-        const auto name = read ? core::protocol::deviceNameFromReply(m_context.exchange->reply()) : std::nullopt;
+        const auto name =
+            read ? core::protocol::deviceNameFromReply(m_context.exchange->reply()) : std::nullopt;
         if (!name) {
             tell(core::settings::nameReadFailedNotice());
             return;
@@ -57,15 +58,15 @@ void DeviceCommands::updateName() {
             return;
         }
         const std::string sent = dia.entry().toStdString();
-        m_context.exchange->run(commands.writeName(m_context.address, sent), Attempts{},
-                                [this, sent](bool written) {
-                                    const bool confirmed =
-                                        written && core::settings::nameWriteConfirmed(m_context.exchange->reply(), sent);
-                                    if (confirmed) {
-                                        m_name = QString::fromStdString(sent);
-                                    }
-                                    tell(core::settings::nameOutcomeNotice(confirmed, sent));
-                                });
+        m_context.exchange->run(
+            commands.writeName(m_context.address, sent), Attempts{}, [this, sent](bool written) {
+                const bool confirmed =
+                    written && core::settings::nameWriteConfirmed(m_context.exchange->reply(), sent);
+                if (confirmed) {
+                    m_name = QString::fromStdString(sent);
+                }
+                tell(core::settings::nameOutcomeNotice(confirmed, sent));
+            });
     });
 }
 
@@ -93,14 +94,16 @@ void DeviceCommands::changePasscode(bool restoreDefault) {
         core::NoticeAnswer::Ok) {
         return;
     }
-    const auto slot = restoreDefault ? core::protocol::PasscodeSlot::Default : core::protocol::PasscodeSlot::Active;
-    m_context.exchange->run(core::protocol::CommandSet().readBluetoothPasscode(m_context.address, slot), Attempts{},
-                            [this, restoreDefault, change](bool read) {
+    const auto slot =
+        restoreDefault ? core::protocol::PasscodeSlot::Default : core::protocol::PasscodeSlot::Active;
+    m_context.exchange->run(core::protocol::CommandSet().readBluetoothPasscode(m_context.address, slot),
+                            Attempts{}, [this, restoreDefault, change](bool read) {
                                 if (!read) {
                                     tell(core::settings::passcodeReadFailedNotice(change));
                                     return;
                                 }
-                                const auto passcode = core::protocol::passcodeFromReply(m_context.exchange->reply());
+                                const auto passcode =
+                                    core::protocol::passcodeFromReply(m_context.exchange->reply());
                                 if (!passcode) {
                                     tell(core::settings::passcodeInvalidNotice());
                                     tell(core::settings::passcodeReadFailedNotice(change));
@@ -113,7 +116,8 @@ void DeviceCommands::changePasscode(bool restoreDefault) {
 
 void DeviceCommands::askPasscode(bool restoreDefault) {
     const PasscodeChange change = changeOf(restoreDefault);
-    DeviceConfigDia dia(restoreDefault ? DeviceConfigDia::Mode::RestoreDefault : DeviceConfigDia::Mode::ActivePasscode,
+    DeviceConfigDia dia(restoreDefault ? DeviceConfigDia::Mode::RestoreDefault
+                                       : DeviceConfigDia::Mode::ActivePasscode,
                         m_passcode, m_context.window);
     if (!dialogAccepted(dia)) {
         return;

@@ -82,11 +82,12 @@ DeviceConfigDia::DeviceConfigDia(Mode mode, const QString& current, QWidget* par
     entries->addWidget(m_nameVerify, 3, 1);
 
     const bool nameMode = mode == Mode::Name;
-    for (QWidget* passcodeControl : std::initializer_list<QWidget*>{passcodeLabel, m_passcode, verifyLabel,
-                                                                    m_passcodeVerify}) {
+    for (QWidget* passcodeControl :
+         std::initializer_list<QWidget*>{passcodeLabel, m_passcode, verifyLabel, m_passcodeVerify}) {
         passcodeControl->setVisible(!nameMode);
     }
-    for (QWidget* nameControl : std::initializer_list<QWidget*>{nameLabel, m_name, nameVerifyLabel, m_nameVerify}) {
+    for (QWidget* nameControl :
+         std::initializer_list<QWidget*>{nameLabel, m_name, nameVerifyLabel, m_nameVerify}) {
         nameControl->setVisible(nameMode);
     }
     QLineEdit* first = nameMode ? m_name : m_passcode;
@@ -114,10 +115,11 @@ QString DeviceConfigDia::entry() const {
 void DeviceConfigDia::accept() {
     std::optional<core::Notice> problem;
     if (m_mode == Mode::Name) {
-        problem = core::settings::nameEntryProblem(m_name->text().toStdString(), m_nameVerify->text().toStdString());
+        problem = core::settings::nameEntryProblem(m_name->text().toStdString(),
+                                                   m_nameVerify->text().toStdString());
     } else if (m_mode == Mode::ActivePasscode) {
         problem = core::settings::passcodeEntryProblem(m_passcode->text().toStdString(),
-                                                        m_passcodeVerify->text().toStdString());
+                                                       m_passcodeVerify->text().toStdString());
     }
     if (problem) {
         services::Notices::current().show(*problem);
@@ -128,17 +130,21 @@ void DeviceConfigDia::accept() {
 
 QString DeviceConfigDia::directions(Mode mode) {
     static const QString bluetooth =
-        "This scanner supports Bluetooth connectivity.\r\n\r\nA Bluetooth Passcode is required when initially "
-        "pairing to the Scanner.\r\n\r\nIf the Bluetooth Passcode is changed, any existing connections to this "
+        "This scanner supports Bluetooth connectivity.\r\n\r\nA Bluetooth Passcode is required when "
+        "initially "
+        "pairing to the Scanner.\r\n\r\nIf the Bluetooth Passcode is changed, any existing connections to "
+        "this "
         "Scanner from the Talvo mobile app must be re-paired using the new Bluetooth Passcode.\r\n\r\n";
     switch (mode) {
     case Mode::Name:
         return "This scanner stores the scanner name as shown in this app and in the mobile app on the "
-               "device.\r\n\r\nIf the scanner name is changed, the next time a workspace (*.GRF) is opened in "
+               "device.\r\n\r\nIf the scanner name is changed, the next time a workspace (*.GRF) is opened "
+               "in "
                "this app or the mobile app is used to access this scanner, it will use the new scanner name.";
     case Mode::ActivePasscode:
-        return bluetooth + "If the Active Bluetooth Passcode is set, pairing with the Default Bluetooth Passcode "
-                           "will no longer work.";
+        return bluetooth +
+               "If the Active Bluetooth Passcode is set, pairing with the Default Bluetooth Passcode "
+               "will no longer work.";
     case Mode::RestoreDefault:
         break;
     }

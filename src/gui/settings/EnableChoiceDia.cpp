@@ -19,13 +19,15 @@ EnableChoiceDia::EnableChoiceDia(Feature feature, bool enabled, QWidget* parent)
     if (feature == Feature::MultipleFuels) {
         setObjectName("MultipleFuelsDia");
         setWindowTitle("Multiple Fuels");
-        auto* hint = new QLabel("This feature  enables detection of multiple fuels by automatically decreasing the "
-                                "gain when a second fuel is burnt in the same burner that is being monitored.");
+        auto* hint =
+            new QLabel("This feature  enables detection of multiple fuels by automatically decreasing the "
+                       "gain when a second fuel is burnt in the same burner that is being monitored.");
         hint->setObjectName("hint");
         hint->setWordWrap(true);
         layout->addWidget(hint);
-        auto* note = new QLabel("NOTE:\nAny change to the gain or gain configurations  automatically disables this "
-                                "feature requiring it to be reenabled if so needed.");
+        auto* note =
+            new QLabel("NOTE:\nAny change to the gain or gain configurations  automatically disables this "
+                       "feature requiring it to be reenabled if so needed.");
         note->setWordWrap(true);
         layout->addWidget(note);
     } else {

@@ -50,7 +50,8 @@ Notice communicationsError() {
 } // namespace
 
 FileEditBackup::FileEditBackup(Context context, QObject* parent)
-    : QObject(parent), m_context(std::move(context)), m_exchange(new CommandExchange(*m_context.procedure, this)) {}
+    : QObject(parent), m_context(std::move(context)),
+      m_exchange(new CommandExchange(*m_context.procedure, this)) {}
 
 void FileEditBackup::tell(const Notice& shown) {
     if (!m_silent) {
@@ -101,7 +102,7 @@ void FileEditBackup::startSave() {
         }
         // The image saved is the one read right before the write.
         m_exchange->run(commands.readIdentity(m_context.address), {1},
-                [this](bool again) { afterSecondRead(again); });
+                        [this](bool again) { afterSecondRead(again); });
     });
 }
 
@@ -162,7 +163,7 @@ void FileEditBackup::restoreSilently(const QString& path) {
 
 void FileEditBackup::startRestore() {
     m_exchange->run(core::protocol::CommandSet().readIdentity(m_context.address), {2},
-            [this](bool accepted) { afterScannerRead(accepted); });
+                    [this](bool accepted) { afterScannerRead(accepted); });
 }
 
 void FileEditBackup::afterScannerRead(bool accepted) {
@@ -190,8 +191,9 @@ void FileEditBackup::afterScannerRead(bool accepted) {
     if (file.address() != m_context.address && !m_silent) {
         const QString question = text(core::settings::OTHER_ADDRESS_QUESTION_START) + m_path +
                                  text(core::settings::OTHER_ADDRESS_QUESTION_END);
-        if (services::Notices::current().show(notice(COPY_ALERT_CAPTION, question, NoticeIcon::Warning,
-                                                      core::NoticeButtons::YesNo)) == core::NoticeAnswer::Yes) {
+        if (services::Notices::current().show(
+                notice(COPY_ALERT_CAPTION, question, NoticeIcon::Warning, core::NoticeButtons::YesNo)) ==
+            core::NoticeAnswer::Yes) {
             file.setAddress(m_context.address);
         }
     }

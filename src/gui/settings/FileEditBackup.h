@@ -55,7 +55,6 @@ signals:
     void restoreFinished(bool restored);
 
 private:
-
     void startSave();
     void afterSecondRead(bool accepted);
     void startRestore();

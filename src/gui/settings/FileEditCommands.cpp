@@ -17,8 +17,8 @@ constexpr int NAMED_MODEL = 4;
 
 } // namespace
 
-FileEditCommands::FileEditCommands(const ConfigCommandContext& context, FileEditMenus& menus, uint8_t hardware,
-                                   QObject* parent)
+FileEditCommands::FileEditCommands(const ConfigCommandContext& context, FileEditMenus& menus,
+                                   uint8_t hardware, QObject* parent)
     : QObject(parent), m_menus(menus), m_outputs(new OutputCommands(context, this)),
       m_setpoints(new SetpointCommands(context, this)), m_device(new DeviceCommands(context, this)) {
     const auto on = [&menus, this](ConfigCommand command, auto&& run) {
@@ -28,11 +28,11 @@ FileEditCommands::FileEditCommands(const ConfigCommandContext& context, FileEdit
     on(ConfigCommand::ResponseTimes, [this] { m_setpoints->configureResponseTimes(); });
     on(ConfigCommand::Current1Gain, [this] { m_outputs->setCurrent1Gain(); });
     on(ConfigCommand::CalibrateCurrent1,
-       [this] { m_outputs->calibrate(core::settings::CurrentOutput::One); });
+       [this] { m_outputs->calibrate(core::settings::CurrentOutput::First); });
     on(ConfigCommand::Current1Smoothing, [this] { m_outputs->setSmoothing(); });
     on(ConfigCommand::MapCurrent2, [this] { m_outputs->mapOutput2(); });
     on(ConfigCommand::CalibrateCurrent2,
-       [this] { m_outputs->calibrate(core::settings::CurrentOutput::Two); });
+       [this] { m_outputs->calibrate(core::settings::CurrentOutput::Second); });
     on(ConfigCommand::MultipleFuels, [this] { m_setpoints->multipleFuels(); });
     on(ConfigCommand::NoiseFilter, [this] { m_setpoints->noiseFilter(); });
     on(ConfigCommand::Relays, [this] { m_outputs->configureRelays(); });

@@ -20,8 +20,8 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QPrinter>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>

@@ -124,7 +124,8 @@ bool FileEditLink::startHeldEdit(std::optional<uint8_t> activeFile, Clock::time_
     return m_editRun->startHeld(activeFile, now);
 }
 
-bool FileEditLink::resumeEdit(const std::optional<core::settings::ActiveFileEdit>& edit, Clock::time_point now) {
+bool FileEditLink::resumeEdit(const std::optional<core::settings::ActiveFileEdit>& edit,
+                              Clock::time_point now) {
     return usable() && m_editRun->resume(edit, now);
 }
 

@@ -51,7 +51,8 @@ FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMen
     };
 
     QMenu* settings = menu(m_bar, "&Settings", "menuSettings");
-    addConfig(*settings, {{ConfigCommand::RemoteFileSelect, "&Remote File Select", "actionRemoteFileSelect"}});
+    addConfig(*settings,
+              {{ConfigCommand::RemoteFileSelect, "&Remote File Select", "actionRemoteFileSelect"}});
     QMenu* files = menu(settings, "Set &Active File", "menuSetActiveFile");
     for (int file = 0; file < 4; ++file) {
         const QChar letter('A' + file);
@@ -59,24 +60,26 @@ FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMen
         m_files[static_cast<std::size_t>(file)]->setObjectName(QString("actionSetActiveFile") + letter);
     }
     settings->addMenu(files);
-    addConfig(*settings,
-              {{ConfigCommand::ResponseTimes, "Configure Flame Scanner Response &Times", "actionResponseTimes"}});
+    addConfig(*settings, {{ConfigCommand::ResponseTimes, "Configure Flame Scanner Response &Times",
+                           "actionResponseTimes"}});
     QMenu* outputs = menu(settings, "Configure &4-20 mA Outputs", "menuCurrentOutputs");
-    addConfig(*outputs, {{ConfigCommand::Current1Gain, "Set 4-20 mA #1 &Gain", "actionCurrent1Gain"},
-                         {ConfigCommand::CalibrateCurrent1, "&Calibrate 4-20 mA #1", "actionCalibrateCurrent1"},
-                         {ConfigCommand::Current1Smoothing, "Set 4-20 mA #1 &Smoothing Value",
-                          "actionCurrent1Smoothing"},
-                         {ConfigCommand::MapCurrent2, "&Map 4-20 mA #2", "actionMapCurrent2"},
-                         {ConfigCommand::CalibrateCurrent2, "C&alibrate 4-20 mA #2", "actionCalibrateCurrent2"}});
+    addConfig(
+        *outputs,
+        {{ConfigCommand::Current1Gain, "Set 4-20 mA #1 &Gain", "actionCurrent1Gain"},
+         {ConfigCommand::CalibrateCurrent1, "&Calibrate 4-20 mA #1", "actionCalibrateCurrent1"},
+         {ConfigCommand::Current1Smoothing, "Set 4-20 mA #1 &Smoothing Value", "actionCurrent1Smoothing"},
+         {ConfigCommand::MapCurrent2, "&Map 4-20 mA #2", "actionMapCurrent2"},
+         {ConfigCommand::CalibrateCurrent2, "C&alibrate 4-20 mA #2", "actionCalibrateCurrent2"}});
     settings->addMenu(outputs);
-    addConfig(*settings,
-              {{ConfigCommand::MultipleFuels, "&Multiple Fuels", "actionMultipleFuels"},
-               {ConfigCommand::NoiseFilter, "Sensor &Noise Filter", "actionNoiseFilter"},
-               {ConfigCommand::Relays, "Configure Rela&ys", "actionRelays"},
-               {ConfigCommand::SignalLogic, "Configure &Process Signal Logic", "actionSignalLogic"},
-               {ConfigCommand::UpdateName, "&Update Scanner Name on Device", "actionUpdateName"},
-               {ConfigCommand::UpdatePasscode, "Update Active &Bluetooth Passcode", "actionUpdatePasscode"},
-               {ConfigCommand::RestorePasscode, "Restore Default Bluetooth Pass&code", "actionRestorePasscode"}});
+    addConfig(
+        *settings,
+        {{ConfigCommand::MultipleFuels, "&Multiple Fuels", "actionMultipleFuels"},
+         {ConfigCommand::NoiseFilter, "Sensor &Noise Filter", "actionNoiseFilter"},
+         {ConfigCommand::Relays, "Configure Rela&ys", "actionRelays"},
+         {ConfigCommand::SignalLogic, "Configure &Process Signal Logic", "actionSignalLogic"},
+         {ConfigCommand::UpdateName, "&Update Scanner Name on Device", "actionUpdateName"},
+         {ConfigCommand::UpdatePasscode, "Update Active &Bluetooth Passcode", "actionUpdatePasscode"},
+         {ConfigCommand::RestorePasscode, "Restore Default Bluetooth Pass&code", "actionRestorePasscode"}});
 
     QMenu* backup = menu(m_bar, "&Backup", "menuBackup");
     m_saveScannerFile = backup->addAction("&Save Scanner File");

@@ -1,9 +1,9 @@
 #include "gui/settings/FileEditPermission.h"
 
 #include "gui/services/Intervals.h"
-#include "gui/settings/FactoryAccess.h"
 #include "gui/services/Notices.h"
 #include "gui/services/PasswordDia.h"
+#include "gui/settings/FactoryAccess.h"
 
 #include <chrono>
 #include <utility>

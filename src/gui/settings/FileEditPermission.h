@@ -56,8 +56,8 @@ public:
     // SB scanner, which is not programmable, asks for the factory password
     // instead; working silently (the scanner replacement), an SB scanner is
     // never changed and nothing is asked.
-    bool allowed(bool fromControl, const std::optional<core::settings::SettingsImage>& image, bool silent = false,
-                 Clock::time_point now = Clock::now());
+    bool allowed(bool fromControl, const std::optional<core::settings::SettingsImage>& image,
+                 bool silent = false, Clock::time_point now = Clock::now());
 
     // Factory access was granted less than FACTORY_ACCESS_TIME ago.
     bool factoryAccess(Clock::time_point now = Clock::now()) const;

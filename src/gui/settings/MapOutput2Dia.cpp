@@ -24,7 +24,8 @@ QRadioButton* sourceButton(const char* text, const char* name) {
 
 MapOutput2Dia::MapOutput2Dia(std::optional<Output2Source> preselection, int model, QWidget* parent)
     : QDialog(parent), m_gain(sourceButton("Gain", "gainSource")),
-      m_temperature(sourceButton("Temperature (internal) = mA x 10.0 - 80.0   (degrees C)", "temperatureSource")),
+      m_temperature(
+          sourceButton("Temperature (internal) = mA x 10.0 - 80.0   (degrees C)", "temperatureSource")),
       m_replicate(sourceButton("Replicate Output#1 on Output#2", "replicateSource")) {
     setObjectName("MapOutput2Dia");
     setWindowTitle("Map 4-20 mA #2");
@@ -47,7 +48,8 @@ MapOutput2Dia::MapOutput2Dia(std::optional<Output2Source> preselection, int mode
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Map a signal to 4-20 mA #2 (proportional)"));
     layout->addWidget(m_gain);
-    layout->addWidget(new QLabel("Low Gain  = mA x 6.4 - 27.3 \nHigh Gain = mA x 64.0 - 273 (amplification)"));
+    layout->addWidget(
+        new QLabel("Low Gain  = mA x 6.4 - 27.3 \nHigh Gain = mA x 64.0 - 273 (amplification)"));
     layout->addWidget(m_temperature);
     layout->addWidget(m_replicate);
     layout->addWidget(example);

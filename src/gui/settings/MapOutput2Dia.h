@@ -18,7 +18,8 @@ namespace gui::settings {
 class MapOutput2Dia : public QDialog {
     Q_OBJECT
 public:
-    MapOutput2Dia(std::optional<core::settings::Output2Source> preselection, int model, QWidget* parent = nullptr);
+    MapOutput2Dia(std::optional<core::settings::Output2Source> preselection, int model,
+                  QWidget* parent = nullptr);
 
     std::optional<core::settings::Output2Source> source() const;
 

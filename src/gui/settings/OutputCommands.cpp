@@ -46,8 +46,9 @@ void OutputCommands::setCurrent1Gain() {
         if (dialogAccepted(dia)) {
             if (const auto code = current1GainCode(dia.milliampsPerDb())) {
                 // After the held block is let go, as its own read-and-write.
-                QMetaObject::invokeMethod(this, [this, code = *code] { m_context.startEdit(Current1GainEdit{code}); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, code = *code] { m_context.startEdit(Current1GainEdit{code}); },
+                    Qt::QueuedConnection);
             }
         }
         return HeldBlockChoice{};
@@ -76,8 +77,9 @@ void OutputCommands::setSmoothing() {
             QMetaObject::invokeMethod(
                 this,
                 [this, value = dia.value()] {
-                    readScannerSettings(m_context, Attempts{1},
-                                        [this, value](const SettingsImage&) { m_context.startEdit(SmoothingEdit{value}); });
+                    readScannerSettings(m_context, Attempts{1}, [this, value](const SettingsImage&) {
+                        m_context.startEdit(SmoothingEdit{value});
+                    });
                 },
                 Qt::QueuedConnection);
         }
@@ -100,10 +102,8 @@ void OutputCommands::calibrate(CurrentOutput output) {
     if (!m_context.linkUsable() || !m_context.permission->programmingCheck()) {
         return;
     }
-    const auto which = output == CurrentOutput::One ? core::protocol::CurrentOutput::First
-                                                    : core::protocol::CurrentOutput::Second;
-    m_context.exchange->run(core::protocol::CommandSet().testCurrentOutput(m_context.address, which), Attempts{1},
-                            [this, output](bool accepted) {
+    m_context.exchange->run(core::protocol::CommandSet().testCurrentOutput(m_context.address, output),
+                            Attempts{1}, [this, output](bool accepted) {
                                 if (!accepted) {
                                     tell(currentTestFailureNotice());
                                     return;
@@ -123,11 +123,12 @@ void OutputCommands::startCalibration(CurrentOutput output) {
         tell(calibrationLimitsNotice());
         return;
     }
-    readScannerSettings(m_context, Attempts{}, [this, output, calibration = *calibration](SettingsImage image) {
-        prepareCalibrationWrite(image, output, calibration);
-        // The scanner's answer to a calibration is not reported.
-        writeScannerSettings(m_context, image, [](bool) {});
-    });
+    readScannerSettings(m_context, Attempts{},
+                        [this, output, calibration = *calibration](SettingsImage image) {
+                            prepareCalibrationWrite(image, output, calibration);
+                            // The scanner's answer to a calibration is not reported.
+                            writeScannerSettings(m_context, image, [](bool) {});
+                        });
 }
 
 void OutputCommands::mapOutput2() {

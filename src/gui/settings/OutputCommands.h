@@ -9,7 +9,6 @@
 
 #include <QObject>
 
-
 namespace gui::settings {
 
 class OutputCommands : public QObject {

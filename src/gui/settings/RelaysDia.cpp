@@ -48,7 +48,8 @@ RelaysDia::RelaysDia(const core::settings::RelayConfiguration& current, int mode
         m_buttons[indexOf(choice)] = button;
     }
 
-    auto* fault = new QGroupBox(model == FAULT_RELAY_ONLY_MODEL ? "Fault Relay" : "Secondary Relay as Fault Status");
+    auto* fault =
+        new QGroupBox(model == FAULT_RELAY_ONLY_MODEL ? "Fault Relay" : "Secondary Relay as Fault Status");
     fault->setObjectName("faultGroup");
     auto* faultLayout = new QVBoxLayout(fault);
     faultLayout->addWidget(m_buttons[indexOf(RelayChoice::ClosedMeansNoFault)]);

@@ -60,7 +60,8 @@ void SetpointCommands::noiseFilter() {
         return;
     }
     const bool enabled = (m_context.status().fileFlags() & FLAG_NOISE_FILTER_DISABLED) == 0;
-    const bool enable = services::Notices::current().show(noiseFilterQuestion(enabled)) == core::NoticeAnswer::Yes;
+    const bool enable =
+        services::Notices::current().show(noiseFilterQuestion(enabled)) == core::NoticeAnswer::Yes;
     if (enable != enabled) {
         services::Notices::current().show(noiseFilterChangedNotice(enable));
     }

@@ -93,7 +93,7 @@ TEST(CurrentCalibration, WritesSlopeAndOffsetOfTheChosenOutput) {
         std::size_t slope;
         std::size_t offset;
     };
-    for (const Case c : {Case{CurrentOutput::One, 226, 228}, Case{CurrentOutput::Two, 218, 220}}) {
+    for (const Case c : {Case{CurrentOutput::First, 226, 228}, Case{CurrentOutput::Second, 218, 220}}) {
         SettingsImage image = readImage();
         SettingsImage expected = image;
         expected.bytes[c.slope] = 0x07;

@@ -70,7 +70,7 @@ TEST(SettingsFileMerge, KeepsTheUnitsOwnFields) {
     EXPECT_EQ(merged.productCode(), images.scanner.productCode());
     EXPECT_EQ(merged.faultCode(), images.scanner.faultCode());
     EXPECT_EQ(merged.firmware().text(), images.scanner.firmware().text());
-    for (const CurrentOutput output : {CurrentOutput::One, CurrentOutput::Two}) {
+    for (const CurrentOutput output : {CurrentOutput::First, CurrentOutput::Second}) {
         EXPECT_EQ(merged.calibrationSlope(output), images.scanner.calibrationSlope(output));
         EXPECT_EQ(merged.calibrationOffset(output), images.scanner.calibrationOffset(output));
     }

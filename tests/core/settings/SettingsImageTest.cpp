@@ -224,10 +224,10 @@ TEST(SettingsImage, MultiByteFieldsAreLittleEndianAtTheirOffsets) {
     SettingsImage image;
     image.setFaultCode(0x80000081);
     image.setSelector(0x0200);
-    image.setCalibrationSlope(CurrentOutput::One, -5625);
-    image.setCalibrationOffset(CurrentOutput::One, 23250);
-    image.setCalibrationSlope(CurrentOutput::Two, 1234);
-    image.setCalibrationOffset(CurrentOutput::Two, 0xBEEF);
+    image.setCalibrationSlope(CurrentOutput::First, -5625);
+    image.setCalibrationOffset(CurrentOutput::First, 23250);
+    image.setCalibrationSlope(CurrentOutput::Second, 1234);
+    image.setCalibrationOffset(CurrentOutput::Second, 0xBEEF);
 
     SettingsImage expected;
     expected.bytes[59] = 0x81;
@@ -246,10 +246,10 @@ TEST(SettingsImage, MultiByteFieldsAreLittleEndianAtTheirOffsets) {
 
     EXPECT_EQ(image.faultCode(), 0x80000081u);
     EXPECT_EQ(image.selector(), 0x0200);
-    EXPECT_EQ(image.calibrationSlope(CurrentOutput::One), -5625);
-    EXPECT_EQ(image.calibrationOffset(CurrentOutput::One), 23250);
-    EXPECT_EQ(image.calibrationSlope(CurrentOutput::Two), 1234);
-    EXPECT_EQ(image.calibrationOffset(CurrentOutput::Two), 0xBEEF);
+    EXPECT_EQ(image.calibrationSlope(CurrentOutput::First), -5625);
+    EXPECT_EQ(image.calibrationOffset(CurrentOutput::First), 23250);
+    EXPECT_EQ(image.calibrationSlope(CurrentOutput::Second), 1234);
+    EXPECT_EQ(image.calibrationOffset(CurrentOutput::Second), 0xBEEF);
 }
 
 TEST(SettingsImage, OutputConfigurationBits) {

@@ -94,10 +94,13 @@ void ConfigCommandsTest::flameOff() {
 }
 
 void ConfigCommandsTest::commandsFollowTheScannersHardwareAndModel() {
-    const auto enabled = [this](ConfigCommand command) { return editor().menus().command(command)->isEnabled(); };
+    const auto enabled = [this](ConfigCommand command) {
+        return editor().menus().command(command)->isEnabled();
+    };
     open(MODEL_1);
-    for (ConfigCommand command : {ConfigCommand::MapCurrent2, ConfigCommand::CalibrateCurrent2, ConfigCommand::Relays,
-                                  ConfigCommand::UpdateName, ConfigCommand::UpdatePasscode}) {
+    for (ConfigCommand command :
+         {ConfigCommand::MapCurrent2, ConfigCommand::CalibrateCurrent2, ConfigCommand::Relays,
+          ConfigCommand::UpdateName, ConfigCommand::UpdatePasscode}) {
         QVERIFY(!enabled(command));
     }
     for (ConfigCommand command : {ConfigCommand::RemoteFileSelect, ConfigCommand::ResponseTimes,
@@ -125,12 +128,18 @@ void ConfigCommandsTest::calibrationStoresSlopeAndOffset_data() {
     QTest::addColumn<bool>("taken");
     QTest::addColumn<int>("slope");
     QTest::addColumn<int>("offset");
-    QTest::newRow("20 and 4 mA on #1") << false << "20.0" << "4.0" << true << -5625 << 23250;
-    QTest::newRow("20 and 4 mA on #2") << true << "20" << "4" << true << -5625 << 23250;
-    QTest::newRow("29.9 and 11.9 mA") << false << "29.9" << "11.9" << true << -5000 << 26950;
-    QTest::newRow("high 30 refused") << false << "30" << "4" << false << 0 << 0;
-    QTest::newRow("low 12 refused") << true << "20" << "12" << false << 0 << 0;
-    QTest::newRow("text reads as 0") << false << "twenty" << "4" << false << 0 << 0;
+    QTest::newRow("20 and 4 mA on #1") << false << "20.0"
+                                       << "4.0" << true << -5625 << 23250;
+    QTest::newRow("20 and 4 mA on #2") << true << "20"
+                                       << "4" << true << -5625 << 23250;
+    QTest::newRow("29.9 and 11.9 mA") << false << "29.9"
+                                      << "11.9" << true << -5000 << 26950;
+    QTest::newRow("high 30 refused") << false << "30"
+                                     << "4" << false << 0 << 0;
+    QTest::newRow("low 12 refused") << true << "20"
+                                    << "12" << false << 0 << 0;
+    QTest::newRow("text reads as 0") << false << "twenty"
+                                     << "4" << false << 0 << 0;
 }
 
 void ConfigCommandsTest::calibrationStoresSlopeAndOffset() {
@@ -139,7 +148,7 @@ void ConfigCommandsTest::calibrationStoresSlopeAndOffset() {
     QFETCH(QString, low);
     QFETCH(bool, taken);
     open(MODEL_3);
-    const CurrentOutput output = second ? CurrentOutput::Two : CurrentOutput::One;
+    const CurrentOutput output = second ? CurrentOutput::Second : CurrentOutput::First;
     const SettingsImage before = scannerSettings();
     answerDialog<gui::settings::CalibrateCurrentDia>([&](gui::settings::CalibrateCurrentDia& dia) {
         dia.findChild<QLineEdit*>("highReading")->setText(high);
@@ -167,7 +176,7 @@ void ConfigCommandsTest::calibrationStoresSlopeAndOffset() {
     QVERIFY2(std::abs(int(after.calibrationOffset(output)) - offset) <= 1,
              qPrintable(QString::number(after.calibrationOffset(output))));
     // The other output keeps its calibration.
-    const CurrentOutput other = second ? CurrentOutput::One : CurrentOutput::Two;
+    const CurrentOutput other = second ? CurrentOutput::First : CurrentOutput::Second;
     QCOMPARE(after.calibrationSlope(other), before.calibrationSlope(other));
     QCOMPARE(after.calibrationOffset(other), before.calibrationOffset(other));
 }
@@ -309,7 +318,8 @@ void ConfigCommandsTest::relaysOnAModel4AreTheFaultRelayOnly() {
 void ConfigCommandsTest::relaysAreRefusedWhileTheFlameIsOn() {
     open(MODEL_3);
     QVERIFY(line->bus.setFlame(address, true));
-    QVERIFY(guitest::waitFor([this] { return editor().findChild<QGroupBox*>("flameGroup")->title().startsWith("Flame On"); }));
+    QVERIFY(guitest::waitFor(
+        [this] { return editor().findChild<QGroupBox*>("flameGroup")->title().startsWith("Flame On"); }));
     QVERIFY(runCommand(ConfigCommand::Relays));
     QCOMPARE(notices->shown, std::vector<core::Notice>{core::settings::relayFlameOnNotice()});
     QVERIFY(prompts->dialogNames.isEmpty());
@@ -322,7 +332,8 @@ void ConfigCommandsTest::mapOutput2WithoutAChoiceKeepsTheByte() {
     QVERIFY(writeScanner(image));
     const int writes = line->framesReceived(WRITE_CONFIG);
     answerDialog<gui::settings::MapOutput2Dia>([](gui::settings::MapOutput2Dia& dia) {
-        if (checked(dia, "gainSource") || checked(dia, "temperatureSource") || checked(dia, "replicateSource")) {
+        if (checked(dia, "gainSource") || checked(dia, "temperatureSource") ||
+            checked(dia, "replicateSource")) {
             return int(QDialog::Rejected);
         }
         return guitest::pressOk(dia);

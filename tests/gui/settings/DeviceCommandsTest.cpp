@@ -15,9 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 
+using core::NoticeAnswer;
 using gui::settings::ConfigCommand;
 using gui::settings::DeviceConfigDia;
-using core::NoticeAnswer;
 
 namespace {
 
@@ -88,11 +88,11 @@ void DeviceCommandsTest::nameIsCheckedWrittenAndConfirmedByItsEcho() {
         return guitest::pressOk(dia);
     });
     QVERIFY(runCommand(ConfigCommand::UpdateName));
-    QCOMPARE(notices->texts(), (QStringList{"The two name values do not match.",
-                                            "The name must have at least two characters.",
-                                            "Update of Scanner Name on Device to 'Kiln 7' succeeded."}));
-    QCOMPARE(notices->captions(),
-             (QStringList{"Config Name on Device", "Config Name on Device", "Config Scanner Name on Device"}));
+    QCOMPARE(notices->texts(),
+             (QStringList{"The two name values do not match.", "The name must have at least two characters.",
+                          "Update of Scanner Name on Device to 'Kiln 7' succeeded."}));
+    QCOMPARE(notices->captions(), (QStringList{"Config Name on Device", "Config Name on Device",
+                                               "Config Scanner Name on Device"}));
     QCOMPARE(notices->shown.back().icon, core::NoticeIcon::Information);
     QCOMPARE(*line->bus.name(address), guitest::deviceName("Kiln 7"));
 }
@@ -122,8 +122,9 @@ void DeviceCommandsTest::passcodeChangeHoldsTheLineWhileTheScannerRestarts() {
     notices->answers = {NoticeAnswer::Ok};
     answerDialog<DeviceConfigDia>([](DeviceConfigDia& dia) {
         // The scanner's factory passcode is its serial number.
-        if (dia.windowTitle() != "Update Active Bluetooth Passcode" || field(dia, "passcodeEntry") != "712345" ||
-            !field(dia, "passcodeVerify").isEmpty() || dia.findChild<QLineEdit*>("nameEntry")->isVisible()) {
+        if (dia.windowTitle() != "Update Active Bluetooth Passcode" ||
+            field(dia, "passcodeEntry") != "712345" || !field(dia, "passcodeVerify").isEmpty() ||
+            dia.findChild<QLineEdit*>("nameEntry")->isVisible()) {
             return int(QDialog::Rejected);
         }
         guitest::savePicture(dia, "device-passcode.png");
@@ -139,11 +140,12 @@ void DeviceCommandsTest::passcodeChangeHoldsTheLineWhileTheScannerRestarts() {
         return guitest::pressOk(dia);
     });
     QVERIFY(runCommand(ConfigCommand::UpdatePasscode));
-    QCOMPARE(notices->texts(), (QStringList{"Changing the Active Bluetooth Passcode will restart the Scanner.  "
-                                            "Proceed?",
-                                            "The password must consist of only 6 digits.",
-                                            "The password must have exactly 6 digits.",
-                                            "Update of Active Bluetooth Passcode to '054321' succeeded."}));
+    QCOMPARE(notices->texts(),
+             (QStringList{"Changing the Active Bluetooth Passcode will restart the Scanner.  "
+                          "Proceed?",
+                          "The password must consist of only 6 digits.",
+                          "The password must have exactly 6 digits.",
+                          "Update of Active Bluetooth Passcode to '054321' succeeded."}));
     QCOMPARE(*line->bus.activePasscode(address), (sim::Passcode{5, 43, 21}));
 
     // Nothing reaches the line for the hold time after the change, though the
@@ -152,8 +154,10 @@ void DeviceCommandsTest::passcodeChangeHoldsTheLineWhileTheScannerRestarts() {
     QCOMPARE(changes.size(), 1);
     QVERIFY(guitest::waitFor([&] { return line->frameTimes().last() > changes.front(); }, 10000));
     const QList<qint64> frames = line->frameTimes();
-    const qint64 next = *std::find_if(frames.begin(), frames.end(), [&](qint64 at) { return at > changes.front(); });
-    QVERIFY2(next - changes.front() >= (HOLD_MS - 50) * 1000LL, qPrintable(QString::number(next - changes.front())));
+    const qint64 next =
+        *std::find_if(frames.begin(), frames.end(), [&](qint64 at) { return at > changes.front(); });
+    QVERIFY2(next - changes.front() >= (HOLD_MS - 50) * 1000LL,
+             qPrintable(QString::number(next - changes.front())));
 }
 
 void DeviceCommandsTest::passcodesWaitForTheFlameOffUnlessNotEnforced() {
@@ -162,8 +166,9 @@ void DeviceCommandsTest::passcodesWaitForTheFlameOffUnlessNotEnforced() {
     QVERIFY(guitest::waitFor(
         [this] { return editor().findChild<QGroupBox*>("flameGroup")->title().startsWith("Flame On"); }));
     QVERIFY(runCommand(ConfigCommand::RestorePasscode));
-    QCOMPARE(notices->texts(), QStringList{"Notice: The flame scanner must be in a Flame-off mode to Restore the "
-                                           "Default Bluetooth Passcode"});
+    QCOMPARE(notices->texts(),
+             QStringList{"Notice: The flame scanner must be in a Flame-off mode to Restore the "
+                         "Default Bluetooth Passcode"});
     QCOMPARE(notices->captions(), QStringList{"Configuration Error Notice"});
 
     // Not enforced: the command goes on to its question; Cancel stops it
@@ -207,9 +212,10 @@ void DeviceCommandsTest::restoreShowsTheDefaultAndPutsItBack() {
         return guitest::pressOk(dia);
     });
     QVERIFY(runCommand(ConfigCommand::RestorePasscode));
-    QCOMPARE(notices->texts(), (QStringList{"Restoring the Default Bluetooth Passcode will restart the Scanner.  "
-                                            "Proceed?",
-                                            "Restore Default Bluetooth Passcode succeeded."}));
+    QCOMPARE(notices->texts(),
+             (QStringList{"Restoring the Default Bluetooth Passcode will restart the Scanner.  "
+                          "Proceed?",
+                          "Restore Default Bluetooth Passcode succeeded."}));
     QCOMPARE(line->framesReceived("01 59 00 00"), 1);
     QCOMPARE(*line->bus.activePasscode(address), *line->bus.defaultPasscode(address));
 }

@@ -16,12 +16,12 @@
 #include "gui/services/Intervals.h"
 #include "gui/settings/FileEditMenus.h"
 #include "gui/settings/FileEditStatusView.h"
+#include "sim/ScannerSetup.h"
 #include "support/AppTestSupport.h"
 #include "support/GrfCommViewSupport.h"
 #include "support/PasswordTestVerifier.h"
 #include "support/ScanLine.h"
 #include "support/TestClasses.h"
-#include "sim/ScannerSetup.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -61,11 +61,11 @@ bool EditorFixture::writeScanner(core::settings::SettingsImage image) {
     line->port().Register(*message, true);
     core::protocol::ExchangeProcedure procedure(line->port(), *message);
     const core::protocol::CommandSet commands;
-    const bool written = core::protocol::runToEnd(procedure,
-                                                  commands.writeConfigPage(address, image.bytes,
-                                                                           core::settings::SELECTOR_COMMON_DATA),
-                                                  {1})
-                             .accepted;
+    const bool written =
+        core::protocol::runToEnd(
+            procedure, commands.writeConfigPage(address, image.bytes, core::settings::SELECTOR_COMMON_DATA),
+            {1})
+            .accepted;
     line->port().retire(std::move(message));
     return written;
 }
