@@ -1,6 +1,7 @@
 #include "gui/network/IconDataWindows.h"
 
 #include "core/network/FlameIconTexts.h"
+#include "gui/network/FlameIcon.h"
 
 #include <utility>
 
@@ -36,7 +37,11 @@ IconDataWindows::IconDataWindows(FlameIcon& icon) : m_icon(icon) {}
 
 IconDataWindows::~IconDataWindows() {
     for (auto& window : m_windows) {
-        delete window.data();
+        if (window) {
+            // Gone with the icon: nobody is to be told of it any more.
+            window->disconnect(&m_icon);
+            delete window.data();
+        }
     }
 }
 
@@ -65,11 +70,20 @@ IconDataWindows::Fed IconDataWindows::feed(core::network::IconPoll& poll) {
         QPointer<QWidget>& shown = slot(window);
         if (!shown && factory()) {
             shown = factory()(m_icon, window);
-            if (shown) {
-                shown->setWindowTitle(QString::fromStdString(titleOf(window, poll)));
-                shown->show();
-                result.opened = true;
+            if (!shown) {
+                // Nothing to feed: the icon goes back to its status poll
+                // rather than asking for the data reply for good.
+                poll.closeWindow(window);
+                continue;
             }
+            shown->setWindowTitle(QString::fromStdString(titleOf(window, poll)));
+            // Closing the window is the operator's word that it is no longer
+            // wanted, whatever the window itself does about it.
+            shown->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(shown, &QObject::destroyed, &m_icon,
+                             [icon = &m_icon, window] { icon->dataWindowClosed(window); });
+            shown->show();
+            result.opened = true;
         }
         if (shown) {
             result.fed = true;

@@ -217,6 +217,36 @@ private slots:
         QCOMPARE(created.size(), std::size_t(2));
     }
 
+    // However a data window goes (the operator closes it, or the command made
+    // none), the icon goes back to the short status poll.
+    void iconsLeaveTheDataPollWithTheirWindows() {
+        FlameIcon::setDataWindowFactory([](FlameIcon&, DataWindow kind) -> QWidget* {
+            return kind == DataWindow::Spectrum ? new QWidget : nullptr;
+        });
+        {
+            FlameIcon icon(iconSetup(4, core::network::ICON_BAR, "Burner 4"), fixture->line.link());
+            const auto statusPoll = [&] { return icon.poll().pollKind() == core::network::PollKind::Status; };
+            QVERIFY(stepUntil(icon,
+                              [&] { return icon.poll().serialNumber() != 0 && icon.poll().statusKnown(); }));
+            icon.openWindow(DataWindow::Spectrum);
+            QVERIFY(stepUntil(icon, [&] { return icon.dataWindow(DataWindow::Spectrum) != nullptr; }));
+            QVERIFY(!statusPoll());
+            icon.dataWindow(DataWindow::Spectrum)->close();
+            QVERIFY(stepUntil(icon, statusPoll));
+            QVERIFY(!icon.poll().windowWanted(DataWindow::Spectrum));
+
+            icon.openWindow(DataWindow::FlameSignal);
+            icon.showFile('E');
+            QVERIFY(stepUntil(icon, [&] {
+                return !icon.poll().windowWanted(DataWindow::FlameSignal) &&
+                       !icon.poll().windowWanted(DataWindow::DetailedStatus);
+            }));
+            QVERIFY(stepUntil(icon, statusPoll));
+            QCOMPARE(icon.poll().viewedLetter(), '\0');
+        }
+        FlameIcon::setDataWindowFactory({});
+    }
+
     void addingBySerialNumberMovesTheScannerToTheIconsAddress() {
         fixture->line.bus.add({3, 345678, {5, 7}});
         FlameIcon icon(iconSetup(9, core::network::ICON_BAR, "New one"), fixture->line.link());
