@@ -10,6 +10,7 @@
 #include "core/settings/DeviceNotices.h"
 #include "core/settings/OutputConfiguration.h"
 #include "core/settings/RemoteFileSelect.h"
+#include "core/settings/SetpointConversions.h"
 
 #include <cstdio>
 #include <iostream>
@@ -66,10 +67,6 @@ std::string remoteFileSelectText(const SettingsImage& image) {
     return "undefined";
 }
 
-double milliampsPerDb(const FileRecord& file) {
-    return file.current1Gain() / 10.0;
-}
-
 JsonObject calibrationJson(const SettingsImage& image, CurrentOutput output) {
     JsonObject calibration;
     calibration.add("slopeCode", int(image.calibrationSlope(output)))
@@ -98,7 +95,7 @@ void printJson(const Configuration& c) {
         .add("fortSeconds", int(c.file.fort()))
         .add("mffrtSeconds", int(c.file.mffrt()))
         .add("tffrtSeconds", int(c.file.tffrt()))
-        .add("output1GainMilliampsPerDb", milliampsPerDb(c.file))
+        .add("output1GainMilliampsPerDb", current1GainValue(c.file.current1Gain()))
         .add("smoothingAvailable", image.smoothing().has_value());
     if (const auto smoothing = image.smoothing()) {
         out.add("smoothing", int(*smoothing));
@@ -134,7 +131,7 @@ void printText(const Configuration& c) {
                std::to_string(image.calibrationOffset(output));
     };
     char gain[32];
-    std::snprintf(gain, sizeof gain, "%.1f mA/dB", milliampsPerDb(c.file));
+    std::snprintf(gain, sizeof gain, "%.1f mA/dB", current1GainValue(c.file.current1Gain()));
     const auto smoothing = image.smoothing();
     std::cout << "Scanner " << int(image.address()) << ", SN " << image.serialText() << ", firmware "
               << image.firmwareDisplayText() << "\n"
