@@ -141,11 +141,15 @@ void OutputCommands::mapOutput2() {
             return;
         }
         prepareOutput2MappingWrite(image, dia.source());
-        writeScannerSettings(m_context, image, [](bool written) {
-            if (!written) {
-                tell(eepromFailureNotice());
-            }
-        });
+        writeOutputs(image);
+    });
+}
+
+void OutputCommands::writeOutputs(const SettingsImage& image) {
+    writeScannerSettings(m_context, image, [](bool written) {
+        if (!written) {
+            tell(eepromFailureNotice());
+        }
     });
 }
 
@@ -163,11 +167,7 @@ void OutputCommands::configureRelays() {
             return;
         }
         prepareRelayWrite(image, dia.configuration());
-        writeScannerSettings(m_context, image, [](bool written) {
-            if (!written) {
-                tell(eepromFailureNotice());
-            }
-        });
+        writeOutputs(image);
     });
 }
 

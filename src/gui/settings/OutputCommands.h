@@ -28,6 +28,9 @@ public:
 
 private:
     void startCalibration(core::settings::CurrentOutput output);
+    // The output configuration written once; a refusal is told as the
+    // EEPROM programming failure.
+    void writeOutputs(const core::settings::SettingsImage& image);
     bool firmwareHasSmoothing() const;
 
     ConfigCommandContext m_context;

@@ -83,15 +83,7 @@ private slots:
 
 private:
     void open(const sim::ScannerSetup& setup) { QVERIFY(startEditorFixture(setup)); }
-    // Relays change only while the editor shows the flame off.
-    void flameOff();
 };
-
-void ConfigCommandsTest::flameOff() {
-    QVERIFY(line->bus.setFlame(address, false));
-    QVERIFY(guitest::waitFor(
-        [this] { return editor().findChild<QGroupBox*>("flameGroup")->title().startsWith("Flame Off"); }));
-}
 
 void ConfigCommandsTest::commandsFollowTheScannersHardwareAndModel() {
     const auto enabled = [this](ConfigCommand command) {
@@ -271,7 +263,7 @@ void ConfigCommandsTest::relayClicksSetTheirBits() {
     QFETCH(QStringList, clicks);
     QFETCH(int, relayBits);
     open(MODEL_3);
-    flameOff();
+    QVERIFY(setFlame(false));
     // Output #2 carries the temperature; the relay choice leaves that alone.
     SettingsImage image = scannerSettings();
     image.setOutputConfiguration(0x02);
@@ -292,7 +284,7 @@ void ConfigCommandsTest::relayClicksSetTheirBits() {
 
 void ConfigCommandsTest::relaysOnAModel4AreTheFaultRelayOnly() {
     open(MODEL_4);
-    flameOff();
+    QVERIFY(setFlame(false));
     answerDialog<gui::settings::RelaysDia>([](gui::settings::RelaysDia& dia) {
         auto* fault = dia.findChild<QGroupBox*>("faultGroup");
         auto* flame = dia.findChild<QGroupBox*>("flameGroup");
@@ -317,9 +309,7 @@ void ConfigCommandsTest::relaysOnAModel4AreTheFaultRelayOnly() {
 
 void ConfigCommandsTest::relaysAreRefusedWhileTheFlameIsOn() {
     open(MODEL_3);
-    QVERIFY(line->bus.setFlame(address, true));
-    QVERIFY(guitest::waitFor(
-        [this] { return editor().findChild<QGroupBox*>("flameGroup")->title().startsWith("Flame On"); }));
+    QVERIFY(setFlame(true));
     QVERIFY(runCommand(ConfigCommand::Relays));
     QCOMPARE(notices->shown, std::vector<core::Notice>{core::settings::relayFlameOnNotice()});
     QVERIFY(prompts->dialogNames.isEmpty());

@@ -53,14 +53,7 @@ private slots:
 
 private:
     void open(const sim::ScannerSetup& setup) { QVERIFY(startEditorFixture(setup)); }
-    void flameOff();
 };
-
-void DeviceCommandsTest::flameOff() {
-    QVERIFY(line->bus.setFlame(address, false));
-    QVERIFY(guitest::waitFor(
-        [this] { return editor().findChild<QGroupBox*>("flameGroup")->title().startsWith("Flame Off"); }));
-}
 
 void DeviceCommandsTest::nameIsCheckedWrittenAndConfirmedByItsEcho() {
     open(MODEL_4);
@@ -117,7 +110,7 @@ void DeviceCommandsTest::anErasedNameReadsEmpty() {
 void DeviceCommandsTest::passcodeChangeHoldsTheLineWhileTheScannerRestarts() {
     constexpr int HOLD_MS = 1500;
     open(MODEL_4);
-    flameOff();
+    QVERIFY(setFlame(false));
     gui::services::AppSettings::setInteger(gui::services::setting::BT_RESET_DELAY, HOLD_MS);
     notices->answers = {NoticeAnswer::Ok};
     answerDialog<DeviceConfigDia>([](DeviceConfigDia& dia) {
@@ -162,9 +155,7 @@ void DeviceCommandsTest::passcodeChangeHoldsTheLineWhileTheScannerRestarts() {
 
 void DeviceCommandsTest::passcodesWaitForTheFlameOffUnlessNotEnforced() {
     open(MODEL_4);
-    QVERIFY(line->bus.setFlame(address, true));
-    QVERIFY(guitest::waitFor(
-        [this] { return editor().findChild<QGroupBox*>("flameGroup")->title().startsWith("Flame On"); }));
+    QVERIFY(setFlame(true));
     QVERIFY(runCommand(ConfigCommand::RestorePasscode));
     QCOMPARE(notices->texts(),
              QStringList{"Notice: The flame scanner must be in a Flame-off mode to Restore the "
@@ -184,7 +175,7 @@ void DeviceCommandsTest::passcodesWaitForTheFlameOffUnlessNotEnforced() {
 
 void DeviceCommandsTest::restoreShowsTheDefaultAndPutsItBack() {
     open(MODEL_4);
-    flameOff();
+    QVERIFY(setFlame(false));
     gui::services::AppSettings::setInteger(gui::services::setting::BT_RESET_DELAY, 500);
     notices->answers = {NoticeAnswer::Ok};
     answerDialog<DeviceConfigDia>([](DeviceConfigDia& dia) {

@@ -7,6 +7,7 @@
 #include "support/AppTestSupport.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +55,13 @@ core::settings::SettingsImage EditorFixture::scannerSettings() const {
 core::settings::FileRecord EditorFixture::activeRecord() const {
     const core::settings::SettingsImage image = scannerSettings();
     return image.fileRecord(image.activeFile() & 0x03);
+}
+
+bool EditorFixture::setFlame(bool on) {
+    const QString shown = on ? "Flame On" : "Flame Off";
+    return line->bus.setFlame(address, on) && waitFor([this, shown] {
+               return m_editor->findChild<QGroupBox*>("flameGroup")->title().startsWith(shown);
+           });
 }
 
 bool EditorFixture::writeScanner(core::settings::SettingsImage image) {

@@ -27,6 +27,9 @@ struct EditorFixture : ScanFixture {
     gui::settings::FileEditDia& editor() const { return *m_editor; }
     core::settings::SettingsImage scannerSettings() const;
     core::settings::FileRecord activeRecord() const;
+    // Switches the scanner's flame and waits until the editor shows it: some
+    // commands are refused while the flame is on.
+    [[nodiscard]] bool setFlame(bool on);
     // Puts `image` into the scanner with a configuration write of the test's
     // own, as another program on the line would.
     [[nodiscard]] bool writeScanner(core::settings::SettingsImage image);
