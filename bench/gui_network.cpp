@@ -5,16 +5,19 @@
 // what the line allows. It prints figures; it asserts nothing. With
 // --file-editor the same is measured while a File Editor is open on the first
 // scanner, which either answers or has fallen silent (its editor then retries
-// every request until it gives up, again and again).
+// every request until it gives up, again and again). With --data-windows the
+// first scanner's spectrum, flame signal and detailed status windows are open,
+// fed at the poll rate.
 //
 // Usage: gui_network [--scanners N] [--warm-up SECONDS] [--heartbeat MS] [--probe SECONDS]
-//                    [--file-editor answering|silent] [SECONDS]
+//                    [--file-editor answering|silent] [--data-windows] [SECONDS]
 //   SECONDS      measured span (default 60)
 //   --scanners   simulated scanners, 1 to 32 (default 32)
 //   --warm-up    unmeasured seconds after every icon exists (default 5)
 //   --heartbeat  interval of the lateness heartbeat in ms, 0 for none (default 5)
 //   --probe      seconds of the machine's own stalls measured first, 0 for none (default 5)
 //   --file-editor a File Editor open on the first scanner, which answers or is silent
+//   --data-windows the first scanner's three data windows open
 //
 // The program's settings go to a temporary folder of this run; without a
 // display the offscreen platform is used.
@@ -32,9 +35,9 @@
 #include "gui/network/FileEditorHost.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommView.h"
-#include "sim/Bus.h"
 #include "gui/services/Intervals.h"
 #include "gui/services/Notices.h"
+#include "sim/Bus.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -78,6 +81,7 @@ struct Arguments {
     int probeSeconds = 5;
     // Empty, "answering" or "silent".
     std::string fileEditor;
+    bool dataWindows = false;
 };
 
 std::optional<Arguments> parseArguments(int argc, char** argv) {
@@ -93,6 +97,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             arguments.heartbeatMs = std::atoi(argv[++i]);
         } else if (word == "--probe" && hasValue) {
             arguments.probeSeconds = std::atoi(argv[++i]);
+        } else if (word == "--data-windows") {
+            arguments.dataWindows = true;
         } else if (word == "--file-editor" && hasValue) {
             arguments.fileEditor = argv[++i];
         } else if (!word.empty() && word[0] != '-') {
@@ -104,7 +110,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     if (arguments.seconds < 1 || arguments.scanners < 1 ||
         arguments.scanners > gui::app::StartOptions::MAX_SIMULATED_SCANNERS || arguments.warmUpSeconds < 0 ||
         arguments.heartbeatMs < 0 || arguments.probeSeconds < 0 ||
-        !(arguments.fileEditor.empty() || arguments.fileEditor == "answering" || arguments.fileEditor == "silent")) {
+        !(arguments.fileEditor.empty() || arguments.fileEditor == "answering" ||
+          arguments.fileEditor == "silent")) {
         return std::nullopt;
     }
     return arguments;
@@ -527,6 +534,41 @@ bool openFileEditor(gui::app::SptCommApp& app, bool silent) {
     return true;
 }
 
+// Flame Frequency, Flame Signal and Current Status on the first scanner; true
+// once all three windows are up.
+bool openDataWindows(gui::app::SptCommApp& app) {
+    auto* view = app.mainFrame()->findChild<gui::network::GrfCommView*>();
+    if (!view || view->icons().empty()) {
+        std::fprintf(stderr, "gui_network: no network window to open data windows on\n");
+        return false;
+    }
+    using core::network::DataWindow;
+    gui::network::FlameIcon& icon = *view->icons().front();
+    icon.openWindow(DataWindow::Spectrum);
+    icon.openWindow(DataWindow::FlameSignal);
+    icon.showFile('E');
+    const auto start = steady_clock::now();
+    const auto allOpen = [&icon] {
+        for (DataWindow window :
+             {DataWindow::Spectrum, DataWindow::FlameSignal, DataWindow::DetailedStatus}) {
+            if (!icon.dataWindow(window)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    while (!allOpen() && millisecondsSince(start) < ICONS_BUILT_LIMIT_MS) {
+        serveEventsFor(ICONS_BUILT_CHECK_MS);
+    }
+    if (!allOpen()) {
+        std::fprintf(stderr, "gui_network: the data windows of scanner %d did not all open\n",
+                     icon.address());
+        return false;
+    }
+    std::printf("Spectrum, flame signal and detailed status windows open on scanner %d\n", icon.address());
+    return true;
+}
+
 const char* verdict(bool met) {
     return met ? "met" : "NOT MET";
 }
@@ -537,8 +579,9 @@ int main(int argc, char** argv) {
     const std::optional<Arguments> arguments = parseArguments(argc, argv);
     if (!arguments) {
         std::fprintf(
-            stderr, "usage: gui_network [--scanners 1..32] [--warm-up SECONDS] [--heartbeat MS] [--probe SECONDS]"
-                    " [--file-editor answering|silent] [SECONDS]\n");
+            stderr,
+            "usage: gui_network [--scanners 1..32] [--warm-up SECONDS] [--heartbeat MS] [--probe SECONDS]"
+            " [--file-editor answering|silent] [--data-windows] [SECONDS]\n");
         return 2;
     }
     const ScratchFolder scratch;
@@ -589,6 +632,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!arguments->fileEditor.empty() && !openFileEditor(app, arguments->fileEditor == "silent")) {
+            return 1;
+        }
+        if (arguments->dataWindows && !openDataWindows(app)) {
             return 1;
         }
         ExchangeCounter exchanges(icons);
