@@ -35,17 +35,9 @@ void FlameIconView::drawPicture(const RedrawInput& input) {
 }
 
 void FlameIconView::drawBar(const RedrawInput& input) {
+    // The scale's lower end stays the network file's (or the operator's)
+    // until a spectrum window brings the scanner's own: IconPoll::adoptScannerScale.
     const auto& status = input.status;
-    if (input.statusKnown) {
-        // The scanner's hardware names its own scale; follow it whenever it
-        // changes, and keep an operator's choice until then.
-        const int hardwareLowerEnd = status.signalScaleBottom();
-        if (hardwareLowerEnd != hardwareLowerEnd_) {
-            hardwareLowerEnd_ = hardwareLowerEnd;
-            lowerEndDb_ = hardwareLowerEnd;
-        }
-    }
-
     // Worked out on every reading, not only when the flame state changes, so
     // that a fault appearing while the flame is off shows at once.
     if (flameState_ == FlameState::On) {

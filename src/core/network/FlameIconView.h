@@ -12,7 +12,6 @@
 #include "core/protocol/StatusRecord.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace core::network {
@@ -111,7 +110,6 @@ private:
     int32_t style_;
     std::string scannerName_;
     int lowerEndDb_;
-    std::optional<int> hardwareLowerEnd_;
     FlameState flameState_ = FlameState::Off;
     std::string errorText_;
 

@@ -6,8 +6,10 @@
 #include "gui/app/SptMainFrame.h"
 #include "gui/app/StartSettings.h"
 #include "gui/app/StartupSequence.h"
+#include "gui/network/DataWindowFactory.h"
 #include "gui/network/FileEditDiaEditor.h"
 #include "gui/network/FileEditorHost.h"
+#include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/LogCommDoc.h"
 #include "gui/settings/SptCommDoc.h"
@@ -47,6 +49,8 @@ SptCommApp::SptCommApp(QObject* parent) : QObject(parent), d(std::make_unique<Pr
     d->documents->setOpenedHook([this](services::Document& document) { documentOpened(document); });
     // Setup/Program on a scanner icon opens the File Editor.
     network::FileEditorHost::setFactory(network::fileEditDiaFactory());
+    // The scanner menu's data windows (spectrum, ...) for every icon.
+    network::FlameIcon::setDataWindowFactory(network::dataWindowFactory());
 }
 
 SptCommApp::~SptCommApp() {
@@ -57,6 +61,7 @@ SptCommApp::~SptCommApp() {
     d->link->closePort();
     d->startup.reset();
     network::FileEditorHost::setFactory({});
+    network::FlameIcon::setDataWindowFactory({});
     if (theApp == this) {
         theApp = nullptr;
     }

@@ -1,5 +1,6 @@
 #include "gui/app/SptMainFrame.h"
 
+#include "gui/analysis/FlameFrequencyPlaybackDialog.h"
 #include "gui/app/AppCommands.h"
 #include "gui/app/DocumentManager.h"
 #include "gui/app/Manuals.h"
@@ -7,7 +8,6 @@
 #include "gui/services/Notices.h"
 #include "gui/services/Prompts.h"
 #include "gui/widgets/AboutDia.h"
-#include "gui/widgets/CommandAvailability.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStandardPaths>
 
 #include <functional>
 
@@ -126,11 +127,11 @@ void SptMainFrame::buildFileMenu() {
 void SptMainFrame::buildViewMenu() {
     QMenu* menu = menuBar()->addMenu("&View");
     menu->setObjectName("menuView");
-    menu->setToolTipsVisible(true);
-    // The playback window of recordings is not built yet.
-    widgets::setBuilt(
-        *addCommand(menu, "&Flame Frequency Replay File (.fsr)", "actionFlameFrequencyReplayFile", 32850),
-        false);
+    connect(addCommand(menu, "&Flame Frequency Replay File (.fsr)", "actionFlameFrequencyReplayFile", 32850),
+            &QAction::triggered, this, [this] {
+                analysis::FlameFrequencyPlaybackDialog::run(
+                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), this);
+            });
 }
 
 void SptMainFrame::buildSetupMenu(bool simulated) {

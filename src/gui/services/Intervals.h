@@ -30,6 +30,7 @@ struct Intervals {
     int editorNotice = 50;             // File Editor: the low-threshold warning after the status shows it
     int editorFlameFrame = 150;        // File Editor: the next frame of the flame picture
     int programmingTime = 7200000;     // File Editor: programming mode enabled with the password lasts
+    int replayFrame = 250;             // playback window: the next frame of a recording while playing
 };
 
 Intervals& intervals();

@@ -120,17 +120,17 @@ TEST(ReplayPlaybackTest, FrameTextsUseTheWindowsFormats) {
     frame.setFileLetter('B');
     ReplayFrameText text = replayFrameText(frame);
     EXPECT_EQ(text.topLine, "  Flame Off     DC =  -12.5 dB     ");
-    EXPECT_EQ(text.gain, "Gain = 1000.0            ");
-    EXPECT_EQ(text.flickerFrequency, "Flicker Freq = 28  Hz   ");
-    EXPECT_EQ(text.threshold, "Threshold = -28 dB   ");
-    EXPECT_EQ(text.bandwidth, "Bandwidth = 7   Hz   ");
-    EXPECT_EQ(text.file, "File B  ");
+    EXPECT_EQ(text.column.gain, "Gain = 1000.0            ");
+    EXPECT_EQ(text.column.flickerFrequency, "Flicker Freq = 28  Hz   ");
+    EXPECT_EQ(text.column.threshold, "Threshold = -28 dB   ");
+    EXPECT_EQ(text.column.bandwidth, "Bandwidth = 7   Hz   ");
+    EXPECT_EQ(text.column.file, "File B  ");
 
     frame.setGain(2.5F);
     frame.setFileLetter('\0'); // from a damaged file
     text = replayFrameText(frame);
-    EXPECT_EQ(text.gain, "Gain =    2.5            ");
-    EXPECT_EQ(text.file, "File ?  ");
+    EXPECT_EQ(text.column.gain, "Gain =    2.5            ");
+    EXPECT_EQ(text.column.file, "File ?  ");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // What a scanner's replies change in its icon besides the flame state: the
-// active file's letter and its change for the log, the bar's scale from the
-// hardware byte, and the temperature's blinking by the scanner's model.
+// active file's letter and its change for the log, and the temperature's
+// blinking by the scanner's model.
 #include "IconPollFixture.h"
 
 using namespace iconpolltest;
@@ -32,26 +32,6 @@ TEST_F(IconPollTest, ActiveFileChangesAreReportedOnceAndNonsenseIsNotAChange) {
     EXPECT_EQ(poll.view().fileText(), "File ?");
     EXPECT_FALSE(poll.view().fileChanged());
     EXPECT_EQ(poll.view().shownFileLetter(), 'B');
-}
-
-TEST_F(IconPollTest, HardwareByteSwitchesTheBarsLowerEnd) {
-    bringUp();
-    EXPECT_EQ(poll.view().lowerEndDb(), -42);
-    EXPECT_EQ(poll.view().bar().length, 96);
-    Reading reading;
-    reading.hardware = 0x15;
-    finish(COMM_DONE, statusBytes(5, reading));
-    step();
-    EXPECT_EQ(poll.view().lowerEndDb(), -54);
-    EXPECT_EQ(poll.view().bar().length, 97);
-
-    // The operator's choice holds until the scanner's own scale changes again.
-    poll.setSignalBottom(-66);
-    finish(COMM_DONE, statusBytes(5, reading));
-    step();
-    EXPECT_EQ(poll.view().lowerEndDb(), -66);
-    EXPECT_EQ(poll.adoptScannerScale(), -54);
-    EXPECT_EQ(poll.view().lowerEndDb(), -54);
 }
 
 TEST_F(Model3IconPollTest, TemperatureBlinksOnModel3AndNotOnModel2) {

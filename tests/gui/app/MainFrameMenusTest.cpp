@@ -2,6 +2,7 @@
 // the Setup menu's check marks and the settings they write; the commands that
 // only tell the operator something. None of them needs the line, so the main
 // window is built on an application that was never started.
+#include "core/analysis/ReplayFile.h"
 #include "gui/app/DocumentManager.h"
 #include "gui/app/Manuals.h"
 #include "gui/app/SptCommApp.h"
@@ -51,6 +52,7 @@ private slots:
     void manualsAreLookedForInTheDocumentationFolderThenBesideTheProgram();
     void webCommandsOpenTheSupportPage();
     void aboutBoxShowsTheVersion();
+    void replayCommandOpensThePlaybackWindow();
 
 private:
     std::optional<guitest::ScriptedSession> m_session;
@@ -114,8 +116,6 @@ void MainFrameMenusTest::everyCommandHasItsTextShortcutAndNumber() {
         {"actionAbout", "&About Talvo Software...", "", 57664},
     };
     const QStringList needDocument{"actionClose", "actionSave", "actionSaveAs", "actionPrint"};
-    // Greyed, and saying why, until their windows exist.
-    const QStringList notBuilt{"actionFlameFrequencyReplayFile"};
     for (const auto& expected : commands) {
         const QList<QAction*> found = frame().findChildren<QAction*>(expected.name);
         QVERIFY2(found.size() == 1, expected.name);
@@ -129,18 +129,9 @@ void MainFrameMenusTest::everyCommandHasItsTextShortcutAndNumber() {
             inAMenu |= qobject_cast<const QMenu*>(widget) != nullptr;
         }
         QVERIFY2(inAMenu, expected.name);
-        // With no document open, only the document's own commands and those
-        // not built yet are off.
-        const bool built = !notBuilt.contains(expected.name);
-        QVERIFY2(command->isEnabled() != (needDocument.contains(expected.name) || !built), expected.name);
-        QCOMPARE(command->toolTip() == "Not available yet", !built);
-        if (!built) {
-            for (const QObject* widget : command->associatedObjects()) {
-                if (const auto* menu = qobject_cast<const QMenu*>(widget)) {
-                    QVERIFY2(menu->toolTipsVisible(), expected.name);
-                }
-            }
-        }
+        // With no document open, only the document's own commands are off.
+        QVERIFY2(command->isEnabled() != needDocument.contains(expected.name), expected.name);
+        QVERIFY2(command->toolTip() != "Not available yet", expected.name);
     }
 }
 
@@ -234,6 +225,29 @@ void MainFrameMenusTest::aboutBoxShowsTheVersion() {
     QCOMPARE(m_session->prompts.dialogNames, QStringList{"AboutDia"});
     QCOMPARE(version, QString("Talvo Software   Version 7.1.0.11"));
     QCOMPARE(caption, QString("About Talvo Software"));
+}
+
+void MainFrameMenusTest::replayCommandOpensThePlaybackWindow() {
+    core::analysis::ReplayImage image;
+    image.setTitle("Flame Frequency - Boiler 1");
+    image.setFrameCount(3);
+    image.setMarker(2);
+    const QString path = m_session->file("Boiler 1.fsr");
+    QVERIFY(core::analysis::writeReplayFile(path.toStdString(), image).ok);
+
+    m_session->prompts.files.push_back(path);
+    QString title;
+    m_session->prompts.dialogs.push_back([&title](QDialog& dialog) {
+        title = dialog.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    frame().findChild<QAction*>("actionFlameFrequencyReplayFile")->trigger();
+    QCOMPARE(m_session->prompts.dialogNames, QStringList{"FlameFrequencyPlaybackDialog"});
+    QCOMPARE(title, QString("Flame Frequency - Boiler 1"));
+
+    // Cancel in the file dialog: no window.
+    frame().findChild<QAction*>("actionFlameFrequencyReplayFile")->trigger();
+    QCOMPARE(m_session->prompts.dialogNames.size(), 1);
 }
 
 GUITEST_MAIN(MainFrameMenusTest)

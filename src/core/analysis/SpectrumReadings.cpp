@@ -1,0 +1,75 @@
+#include "core/analysis/SpectrumReadings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace core::analysis {
+
+namespace {
+
+constexpr float DC_FULL_SCALE = 204.6F;
+constexpr float AC_SCALE = 15.43F;
+constexpr float AC_FULL_SCALE = 32736.0F;
+constexpr float FLICKER_SCALE = 420.0F;
+constexpr int THRESHOLD_ZERO_CODE = 232;
+constexpr double THRESHOLD_STEP_DB = 0.25;
+constexpr float GAIN_OFFSET = 11.15F;
+constexpr float GAIN_STEP = 0.045F;
+
+// The quotient is a float, its logarithm is taken in double, and the result
+// is shown as a float again: the readings then match the scanner's own tools
+// to the last digit shown.
+float decibels(float quotient) {
+    return static_cast<float>(20.0 * std::log10(static_cast<double>(quotient)));
+}
+
+} // namespace
+
+SpectrumReadings spectrumReadings(const core::protocol::StatusWithData& reply) {
+    SpectrumReadings readings;
+    const auto levels = reply.spectrumDb();
+    std::transform(levels.begin(), levels.end(), readings.levels.begin(),
+                   [](int8_t level) { return static_cast<float>(level); });
+
+    const core::protocol::StatusRecord status = reply.status();
+    readings.flameOn = status.flameOn();
+    readings.dcDb = decibels(static_cast<float>(status.dcSignalRaw()) / DC_FULL_SCALE);
+    readings.acDb = decibels(static_cast<float>(status.acSignalRaw()) * AC_SCALE / AC_FULL_SCALE);
+    readings.flickerDb = static_cast<float>(status.flickerRaw()) / FLICKER_SCALE;
+    readings.thresholdDb = static_cast<int16_t>(
+        std::trunc((static_cast<int>(status.thresholdCode()) - THRESHOLD_ZERO_CODE) * THRESHOLD_STEP_DB));
+    readings.frequencyHz = status.flickerFrequency();
+    readings.bandwidthHz = status.flickerBandwidth();
+
+    const float perChannel = status.highGain() ? 1000.0F / 10.0F : 100.0F / 10.0F;
+    const float gain = (GAIN_OFFSET - GAIN_STEP * static_cast<float>(status.gainCode())) * perChannel;
+    readings.gain = std::clamp(gain, 0.0F, GAIN_LIMIT);
+    readings.autoGain = status.autoGain();
+    readings.fileLetter = static_cast<char>('A' + status.activeFile());
+    readings.hardwareNibble = status.hardwareGeneration();
+    return readings;
+}
+
+int spectrumLowerAxis(int hardwareNibble) {
+    switch (hardwareNibble) {
+    case 0:
+        return -42;
+    case 1:
+        return -54;
+    default:
+        return -66;
+    }
+}
+
+int totalFlameFailureLevel(int hardwareNibble) {
+    switch (hardwareNibble) {
+    case 0:
+        return -36;
+    case 1:
+        return -48;
+    default:
+        return -54;
+    }
+}
+
+} // namespace core::analysis

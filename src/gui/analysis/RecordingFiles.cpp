@@ -1,0 +1,66 @@
+#include "gui/analysis/RecordingFiles.h"
+
+#include "core/analysis/RecordingPaths.h"
+#include "core/analysis/ReplayFile.h"
+#include "gui/services/Notices.h"
+#include "gui/services/Prompts.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace gui::analysis {
+
+namespace {
+
+QString textOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QString replayFileFilter() {
+    // The engine keeps the filter in its "name|pattern|" form.
+    return textOf(core::analysis::REPLAY_FILE_FILTER).section(QLatin1Char('|'), 0, 0);
+}
+
+QString recordingsFolder(const QString& documentsFolder) {
+    const auto folder = core::analysis::recordingsFolder(documentsFolder.toStdString());
+    return folder ? QString::fromStdString(folder->string()) : QString();
+}
+
+bool writeRecording(const QString& path, const core::analysis::ReplayImage& image) {
+    QSaveFile file(path);
+    const auto bytes = image.bytes();
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(reinterpret_cast<const char*>(bytes.data()),
+                                    static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+                         file.commit();
+    if (!written) {
+        services::tell(textOf(core::analysis::REPLAY_ACCESS_ERROR_CAPTION),
+                       textOf(core::analysis::REPLAY_ACCESS_ERROR_TEXT), core::NoticeIcon::Error);
+    }
+    return written;
+}
+
+void saveTripRecording(const QString& documentsFolder, const core::analysis::TripRecording& trip) {
+    const QString folder = recordingsFolder(documentsFolder);
+    if (folder.isEmpty()) {
+        services::tell(QString(), textOf(core::analysis::TRIP_FOLDER_MISSING_TEXT));
+        return;
+    }
+    writeRecording(QDir(folder).filePath(QString::fromStdString(trip.fileName)), trip.image);
+}
+
+void offerSampleRecording(const QString& documentsFolder, const core::analysis::SampleRecording& sample) {
+    const QString folder = recordingsFolder(documentsFolder);
+    // Without a documents folder the dialog opens with no name proposed.
+    const QString proposed =
+        folder.isEmpty() ? QString() : QDir(folder).filePath(QString::fromStdString(sample.proposedFileName));
+    const std::optional<QString> path =
+        services::Prompts::current().saveFile(QStringLiteral("Save As"), replayFileFilter(), proposed);
+    if (path) {
+        writeRecording(*path, sample.image);
+    }
+}
+
+} // namespace gui::analysis
