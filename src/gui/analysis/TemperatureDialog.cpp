@@ -43,7 +43,10 @@ QTableWidget* modeTable(QWidget* parent) {
         }
     }
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->resizeRowsToContents();
+    // The wrapped cells' heights follow the columns' widths, known only once
+    // the dialog is laid out.
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
+                     &QTableWidget::resizeRowsToContents);
     return table;
 }
 
@@ -64,7 +67,7 @@ TemperatureDialog::TemperatureDialog(const core::analysis::TemperatureDialogText
     layout->addWidget(textLabel(texts.minimum, "minimumTemperature", this));
     layout->addWidget(modeTable(this), 1);
     layout->addWidget(buttons);
-    resize(900, 420);
+    resize(1100, 640);
 }
 
 } // namespace gui::analysis
