@@ -1,5 +1,6 @@
 #include "gui/network/DataWindowFactory.h"
 
+#include "gui/network/SignalWindowAdapters.h"
 #include "gui/network/SpectrumWindowAdapter.h"
 
 namespace gui::network {
@@ -10,9 +11,9 @@ IconDataWindows::Factory dataWindowFactory() {
         case core::network::DataWindow::Spectrum:
             return makeSpectrumWindow(icon);
         case core::network::DataWindow::FlameSignal:
+            return makeFlameSignalWindow(icon);
         case core::network::DataWindow::DetailedStatus:
-            // Not built yet: the icon drops the request.
-            return nullptr;
+            return makeDetailedStatusWindow(icon);
         }
         return nullptr;
     };

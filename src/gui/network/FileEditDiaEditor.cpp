@@ -3,10 +3,14 @@
 #include "gui/network/FileEditorHost.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/FlameIconPictures.h"
+#include "gui/network/GrfCommDoc.h"
 #include "gui/network/GrfCommView.h"
 #include "gui/settings/FileEditDia.h"
 
 #include <QPointer>
+
+#include <optional>
+#include <string>
 
 namespace gui::network {
 
@@ -55,10 +59,24 @@ settings::FileEditContext contextOf(const FileEditorSetup& setup, core::link::Co
     QPointer<FlameIcon> icon = setup.icon;
     context.openDataWindow = [icon](settings::FileEditDataWindow window) {
         if (icon) {
-            icon->openWindow(window == settings::FileEditDataWindow::FlameFrequency
-                                 ? core::network::DataWindow::Spectrum
-                                 : core::network::DataWindow::DetailedStatus);
+            switch (window) {
+            case settings::FileEditDataWindow::FlameFrequency:
+                icon->openWindow(core::network::DataWindow::Spectrum);
+                break;
+            case settings::FileEditDataWindow::FlameSignal:
+                icon->openWindow(core::network::DataWindow::FlameSignal);
+                break;
+            case settings::FileEditDataWindow::DetailedStatus:
+                icon->openWindow(core::network::DataWindow::DetailedStatus);
+                break;
+            }
         }
+    };
+    context.scannerLog = [network, name = setup.name.toStdString()]() -> std::optional<std::string> {
+        if (!network || !network->document().logEnabled()) {
+            return std::nullopt;
+        }
+        return network->document().collectLogLines(name);
     };
     const FlameIconPictures& pictures = FlameIconPictures::standard();
     context.flameOffPicture = pictures.picture(core::network::IconPicture::FlameOff);

@@ -29,6 +29,9 @@ struct Intervals {
     int editorSpinWrite = 100;         // File Editor: timers 103/104, a look at gathered spin clicks
     int editorNotice = 50;             // File Editor: the low-threshold warning after the status shows it
     int editorFlameFrame = 150;        // File Editor: the next frame of the flame picture
+    int editorIdentityRefresh = 100;   // File Editor: timer 113, identity read after a programming change
+    int firstOutClearWait = 300;       // File Editor: cleared first outs are read back this much later
+    int signalLogicCounts = 500;       // Process Signal Logic Counts: timer 501, the boxes refreshed
     int programmingTime = 7200000;     // File Editor: programming mode enabled with the password lasts
     int replayFrame = 250;             // playback window: the next frame of a recording while playing
 };

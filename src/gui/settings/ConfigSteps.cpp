@@ -21,20 +21,26 @@ void tellCommunicationsError() {
                                        std::string(core::analysis::COMMUNICATIONS_ERROR_TEXT)});
 }
 
-void readScannerSettings(const ConfigCommandContext& context, core::protocol::Attempts attempts,
-                         std::function<void(core::settings::SettingsImage)> then) {
+void readScannerImage(const ConfigCommandContext& context, core::protocol::Attempts attempts,
+                      std::function<void(std::optional<core::settings::SettingsImage>)> then) {
     CommandExchange* exchange = context.exchange;
     exchange->run(core::protocol::CommandSet().readIdentity(context.address), attempts,
                   [exchange, then = std::move(then)](bool accepted) {
-                      const auto image = accepted
-                                             ? core::settings::SettingsImage::fromBytes(exchange->reply())
-                                             : std::nullopt;
-                      if (!image) {
-                          tellCommunicationsError();
-                          return;
-                      }
-                      then(*image);
+                      then(accepted ? core::settings::SettingsImage::fromBytes(exchange->reply())
+                                    : std::nullopt);
                   });
+}
+
+void readScannerSettings(const ConfigCommandContext& context, core::protocol::Attempts attempts,
+                         std::function<void(core::settings::SettingsImage)> then) {
+    readScannerImage(context, attempts,
+                     [then = std::move(then)](std::optional<core::settings::SettingsImage> image) {
+                         if (!image) {
+                             tellCommunicationsError();
+                             return;
+                         }
+                         then(*image);
+                     });
 }
 
 void writeScannerSettings(const ConfigCommandContext& context, const core::settings::SettingsImage& image,

@@ -6,6 +6,7 @@
 #include "gui/settings/ConfigCommandContext.h"
 
 #include <functional>
+#include <optional>
 
 class QDialog;
 
@@ -16,6 +17,11 @@ bool dialogAccepted(QDialog& dialog);
 
 // "Communications Error" in the "Comm Notice".
 void tellCommunicationsError();
+
+// ReadIdentity with `attempts`; `then` gets the image, or nothing when the
+// scanner did not give one (the caller tells the operator as it must).
+void readScannerImage(const ConfigCommandContext& context, core::protocol::Attempts attempts,
+                      std::function<void(std::optional<core::settings::SettingsImage>)> then);
 
 // ReadIdentity with `attempts`; `then` gets the image, or is not called after
 // the communications notice.

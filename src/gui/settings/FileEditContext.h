@@ -14,11 +14,13 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace gui::settings {
 
 // The data windows a File Editor asks its network window for.
-enum class FileEditDataWindow { FlameFrequency, DetailedStatus };
+enum class FileEditDataWindow { FlameFrequency, FlameSignal, DetailedStatus };
 
 struct FileEditContext {
     int address = 0;
@@ -48,6 +50,9 @@ struct FileEditContext {
     std::function<void()> endProgrammingMode;
     // The network window opens one of its data windows for this scanner.
     std::function<void(FileEditDataWindow)> openDataWindow;
+    // The network log's lines for this scanner, each ending in "\n"; nothing
+    // while logging is off (unset: logging counts as off).
+    std::function<std::optional<std::string>()> scannerLog;
 
     // The program has finished starting; unset counts as not yet.
     std::function<bool()> startupComplete;

@@ -12,6 +12,7 @@
 #include "gui/settings/FileEditLink.h"
 #include "gui/settings/FileEditMenus.h"
 #include "gui/settings/FileEditStatusView.h"
+#include "gui/settings/HistoryCommands.h"
 #include "gui/settings/OutputCommands.h"
 #include "gui/settings/SignalBars.h"
 
@@ -88,16 +89,21 @@ FileEditDia::FileEditDia(FileEditContext context, QWidget* parent)
     flameFrequency->setObjectName("flameFrequencyResponse");
     auto* detailedStatus = new QPushButton("Detailed Status", this);
     detailedStatus->setObjectName("detailedStatus");
-    connect(flameFrequency, &QPushButton::clicked, this, [this] {
+    const auto openWindow = [this](FileEditDataWindow window) {
         if (m_context.openDataWindow) {
-            m_context.openDataWindow(FileEditDataWindow::FlameFrequency);
+            m_context.openDataWindow(window);
         }
-    });
-    connect(detailedStatus, &QPushButton::clicked, this, [this] {
-        if (m_context.openDataWindow) {
-            m_context.openDataWindow(FileEditDataWindow::DetailedStatus);
-        }
-    });
+    };
+    connect(flameFrequency, &QPushButton::clicked, this,
+            [openWindow] { openWindow(FileEditDataWindow::FlameFrequency); });
+    connect(detailedStatus, &QPushButton::clicked, this,
+            [openWindow] { openWindow(FileEditDataWindow::DetailedStatus); });
+    for (const FileEditDataWindow window :
+         {FileEditDataWindow::FlameFrequency, FileEditDataWindow::FlameSignal,
+          FileEditDataWindow::DetailedStatus}) {
+        connect(m_menus->dataWindow(window), &QAction::triggered, this,
+                [openWindow, window] { openWindow(window); });
+    }
     for (int file = 0; file < 4; ++file) {
         connect(m_menus->setActiveFile(file), &QAction::triggered, this,
                 [this, file] { setActiveFileChosen(file); });
@@ -274,6 +280,9 @@ void FileEditDia::settingsRead(const std::optional<SettingsImage>& image) {
     if (m_commands) {
         m_commands->settingsRead(*image);
     }
+    if (m_history) {
+        m_history->identityRefreshed(*image);
+    }
     m_caption.setIdentity(*image);
     setWindowTitle(m_caption.text());
     if (fileToSet) {
@@ -378,6 +387,9 @@ void FileEditDia::buildBackup() {
 void FileEditDia::buildCommands() {
     if (!m_link) {
         disableConfigCommands(*m_menus);
+        for (std::size_t command = 0; command < HISTORY_COMMAND_COUNT; ++command) {
+            m_menus->history(static_cast<HistoryCommand>(command))->setEnabled(false);
+        }
         return;
     }
     m_commandExchange = new CommandExchange(m_link->commandProcedure(), this);
@@ -402,6 +414,8 @@ void FileEditDia::buildCommands() {
         }
     };
     m_commands = new FileEditCommands(context, *m_menus, m_context.status.hardware(), this);
+    m_history = new HistoryCommands(
+        {context, m_context.name, [this] { return m_silent; }, m_context.scannerLog}, *m_menus, this);
 }
 
 bool FileEditDia::commandBusy() const {
@@ -420,13 +434,24 @@ void FileEditDia::print() {
 }
 
 void FileEditDia::toggleProgramming() {
+    const bool before = m_permission.programmingEnabled();
     m_permission.toggle(m_file);
-    showProgramming();
+    programmingChanged(before);
 }
 
 void FileEditDia::endProgrammingMode() {
+    const bool before = m_permission.programmingEnabled();
     m_permission.endProgramming();
+    programmingChanged(before);
+}
+
+void FileEditDia::programmingChanged(bool before) {
     showProgramming();
+    // Who the scanner is, learned anew soon after programming mode changes:
+    // the next settings refresh is brought forward.
+    if (m_link && before != m_permission.programmingEnabled() && !m_link->identityReadRunning()) {
+        m_settingsTimer->start(services::intervals().editorIdentityRefresh);
+    }
 }
 
 void FileEditDia::showProgramming() {

@@ -33,6 +33,7 @@ class FileEditControls;
 class FileEditLink;
 class FileEditMenus;
 class FileEditStatusView;
+class HistoryCommands;
 
 // After this many failed polls in a row the scanner counts as gone.
 inline constexpr int POLL_ERROR_LIMIT = 5;
@@ -67,6 +68,7 @@ public:
     const FileEditStatusView& statusView() const { return *m_statusView; }
     FileEditMenus& menus() const { return *m_menus; }
     FileEditBackup* backup() const { return m_backup; }
+    HistoryCommands* history() const { return m_history; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -91,6 +93,7 @@ private:
     void buildCommands();
     void print();
     void toggleProgramming();
+    void programmingChanged(bool before);
     void showProgramming();
     void setActiveFileChosen(int file);
     void setActiveFileChecked();
@@ -100,6 +103,7 @@ private:
     FileEditBackup* m_backup = nullptr;
     CommandExchange* m_commandExchange = nullptr;
     FileEditCommands* m_commands = nullptr;
+    HistoryCommands* m_history = nullptr;
     FileEditCaption m_caption;
     FileEditPermission m_permission;
     FileEditMenus* m_menus;

@@ -88,15 +88,25 @@ FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMen
     m_restoreScannerFile->setObjectName("actionRestoreScannerFile");
 
     QMenu* view = menu(m_bar, "&View", "menuView");
-    addNotBuilt(*view, {{"1. Scanner &Identity", "actionViewIdentity"},
-                        {"2. &Temperature", "actionViewTemperature"},
-                        {"3. &Faults", "actionViewFaults"},
-                        {"4. First &Out Messages", "actionViewFirstOuts"},
-                        {"Save Scanner &History (items 1-4 above)", "actionSaveHistory"},
-                        {"&Process Signal Logic Counts", "actionViewLogicCounts"},
-                        {"Flame Fre&quency", "actionViewFlameFrequency"},
-                        {"Flame &Signal", "actionViewFlameSignal"},
-                        {"&Detailed Status", "actionViewDetailedStatus"}});
+    const auto addHistory = [this, view](HistoryCommand which, const char* text, const char* name) {
+        QAction* action = view->addAction(text);
+        action->setObjectName(name);
+        m_history[static_cast<std::size_t>(which)] = action;
+    };
+    addHistory(HistoryCommand::Identity, "1. Scanner &Identity", "actionViewIdentity");
+    addHistory(HistoryCommand::Temperature, "2. &Temperature", "actionViewTemperature");
+    addHistory(HistoryCommand::Faults, "3. &Faults", "actionViewFaults");
+    addHistory(HistoryCommand::FirstOuts, "4. First &Out Messages", "actionViewFirstOuts");
+    addHistory(HistoryCommand::SaveHistory, "Save Scanner &History (items 1-4 above)", "actionSaveHistory");
+    addHistory(HistoryCommand::SignalLogicCounts, "&Process Signal Logic Counts", "actionViewLogicCounts");
+    const auto addWindow = [this, view](FileEditDataWindow which, const char* text, const char* name) {
+        QAction* action = view->addAction(text);
+        action->setObjectName(name);
+        m_dataWindows[static_cast<std::size_t>(which)] = action;
+    };
+    addWindow(FileEditDataWindow::FlameFrequency, "Flame Fre&quency", "actionViewFlameFrequency");
+    addWindow(FileEditDataWindow::FlameSignal, "Flame &Signal", "actionViewFlameSignal");
+    addWindow(FileEditDataWindow::DetailedStatus, "&Detailed Status", "actionViewDetailedStatus");
 
     QMenu* learn = menu(m_bar, "&Learn", "menuLearn");
     addNotBuilt(*learn, {{"Flame-o&n", "actionLearnFlameOn"},

@@ -1,6 +1,8 @@
 #pragma once
 // The File Editor's menu bar. Each command is a QAction with a stable object
 // name; those whose windows are not built yet are greyed and say so.
+#include "gui/settings/FileEditContext.h"
+
 #include <QObject>
 
 #include <array>
@@ -31,6 +33,10 @@ enum class ConfigCommand {
 };
 inline constexpr std::size_t CONFIG_COMMAND_COUNT = 14;
 
+// The View menu's history reports.
+enum class HistoryCommand { Identity, Temperature, Faults, FirstOuts, SaveHistory, SignalLogicCounts };
+inline constexpr std::size_t HISTORY_COMMAND_COUNT = 6;
+
 class FileEditMenus : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +49,11 @@ public:
     QAction* saveScannerFile() const { return m_saveScannerFile; }
     QAction* restoreScannerFile() const { return m_restoreScannerFile; }
     QAction* command(ConfigCommand which) const { return m_commands[static_cast<std::size_t>(which)]; }
+    QAction* history(HistoryCommand which) const { return m_history[static_cast<std::size_t>(which)]; }
+    // View > Flame Frequency, Flame Signal and Detailed Status.
+    QAction* dataWindow(FileEditDataWindow which) const {
+        return m_dataWindows[static_cast<std::size_t>(which)];
+    }
 
 private:
     QMenuBar* m_bar;
@@ -50,6 +61,8 @@ private:
     QAction* m_restoreScannerFile = nullptr;
     std::array<QAction*, 4> m_files{};
     std::array<QAction*, CONFIG_COMMAND_COUNT> m_commands{};
+    std::array<QAction*, HISTORY_COMMAND_COUNT> m_history{};
+    std::array<QAction*, 3> m_dataWindows{};
 };
 
 } // namespace gui::settings

@@ -181,16 +181,17 @@ void FileEditDiaTest::opensWithTheFileAndThenTheScannersIdentity() {
     QCOMPARE(dia.statusView().bars().labels().back(), QString("-42"));
     QVERIFY(dia.findChild<QGroupBox*>("flameGroup")->title().startsWith("Flame O"));
 
-    // Settings and Backup are built; what is still to come says why it is
-    // greyed.
+    // Settings, Backup and View are built; what is still to come says why
+    // it is greyed.
     QVERIFY(dia.menus().saveScannerFile()->isEnabled());
     QVERIFY(dia.menus().restoreScannerFile()->isEnabled());
     QVERIFY(dia.menus().command(gui::settings::ConfigCommand::RemoteFileSelect)->isEnabled());
-    for (const char* name : {"actionViewIdentity", "actionViewDetailedStatus", "actionLearnGain"}) {
+    for (const char* name : {"actionViewIdentity", "actionViewDetailedStatus"}) {
         const auto* action = dia.findChild<QAction*>(name);
-        QVERIFY2(action, name);
-        QVERIFY2(!action->isEnabled() && action->toolTip() == "Not available yet", name);
+        QVERIFY2(action && action->isEnabled(), name);
     }
+    const auto* learn = dia.findChild<QAction*>("actionLearnGain");
+    QVERIFY(!learn->isEnabled() && learn->toolTip() == "Not available yet");
     QVERIFY(dia.menus().setActiveFile(3)->isEnabled());
     QVERIFY(dia.findChild<QMenu*>("menuBackup")->toolTipsVisible());
 }
@@ -278,6 +279,10 @@ void FileEditDiaTest::buttonsOpenTheNetworksDataWindows() {
     QVERIFY(!poll.windowWanted(core::network::DataWindow::DetailedStatus));
     editor().findChild<QPushButton*>("detailedStatus")->click();
     QVERIFY(poll.windowWanted(core::network::DataWindow::DetailedStatus));
+    // The View menu asks for the flame signal window the same way.
+    QVERIFY(!poll.windowWanted(core::network::DataWindow::FlameSignal));
+    editor().findChild<QAction*>("actionViewFlameSignal")->trigger();
+    QVERIFY(poll.windowWanted(core::network::DataWindow::FlameSignal));
 }
 
 void FileEditDiaTest::sliderReleaseWritesItsCode_data() {

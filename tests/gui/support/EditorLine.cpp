@@ -27,6 +27,7 @@ bool EditorFixture::startEditorFixture(const sim::ScannerSetup& setup) {
     }
     context.programmingEnabled = true;
     context.startupComplete = [] { return true; };
+    context.scannerLog = [this] { return scannerLog; };
     core::link::CommPort* port = &line->port();
     context.port = port;
     context.registerMessage = [port](core::link::CommMessage& message, bool priority) {

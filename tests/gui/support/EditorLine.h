@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QTimer;
 
@@ -54,6 +56,9 @@ struct EditorFixture : ScanFixture {
     [[nodiscard]] bool settled();
 
     uint8_t address = 0;
+    // What the network log holds for the scanner (nothing: logging is off),
+    // as the editor's Save Scanner History asks for it.
+    std::optional<std::string> scannerLog;
 
 private:
     std::unique_ptr<gui::settings::FileEditDia> m_editor;
