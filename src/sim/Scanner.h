@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace sim {
@@ -45,6 +46,7 @@ public:
     void setReason(uint8_t code);
     // A silent scanner hears nothing and answers nothing.
     void setSilent(bool silent) { silent_ = silent; }
+    void setBurner(const std::optional<Burner>& burner) { signals_.setBurner(burner); }
     void setRestartTime(Clock::duration restartTime) { restartTime_ = restartTime; }
     bool restarting(Clock::time_point now) const { return now < restartUntil_; }
 
