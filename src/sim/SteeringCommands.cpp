@@ -95,6 +95,7 @@ std::string SteeringCommands::help() {
            "                             cause recorded at the next flame-out\n"
            "  burner ADDR HZ|poor|none   a burner whose flame flickers around HZ (poor: one the scanner\n"
            "                             hardly sees; none: the flame follows the active file)\n"
+           "  smoothing ADDR fixed|free  the scanner ignores (or takes) written smoothing values\n"
            "  silent ADDR on|off         the scanner stops (or resumes) answering\n"
            "  add ADDR:SERIAL[:FW][:SB][:NOBT]\n"
            "                             connect another scanner\n"
@@ -185,6 +186,12 @@ SteeringResult SteeringCommands::execute(std::string_view line) {
         }
         return scannerResult(
             command == "flame" ? bus_.setFlame(*address, *on) : bus_.setSilent(*address, *on), *address);
+    }
+    if (command == "smoothing") {
+        if (value != "fixed" && value != "free") {
+            return refused("expected fixed or free");
+        }
+        return scannerResult(bus_.setSmoothingFixed(*address, value == "fixed"), *address);
     }
     if (command == "burner") {
         std::optional<Burner> burner;
