@@ -68,8 +68,28 @@ void ReplaceRun::start(Clock::time_point now) {
 }
 
 void ReplaceRun::startWithFile(const std::filesystem::path& settingsFile, Clock::time_point) {
-    settingsFile_ = settingsFile;
+    useFile(settingsFile);
     askSwap(false);
+}
+
+bool ReplaceRun::useFile(const std::filesystem::path& file) {
+    // The file must be one a restore can use; a damaged one is reported and
+    // the new scanner keeps its own settings.
+    SettingsImage image;
+    const auto read = settings::readSettingsFile(file, image);
+    if (!read.ok()) {
+        if (const auto notice = read.notice(false)) {
+            notices_.push_back(*notice);
+        }
+        abandoned_ = true;
+        return false;
+    }
+    settingsFile_ = file;
+    abandoned_ = false;
+    // The smoothing to carry over is the file's, not whatever the new unit
+    // came with.
+    oldSmoothing_ = smoothingOf(image);
+    return true;
 }
 
 void ReplaceRun::save(Clock::time_point now) {
@@ -103,16 +123,7 @@ void ReplaceRun::chooseFile(const std::optional<std::filesystem::path>& file) {
         return;
     }
     if (file) {
-        // The file must be one a restore can use; a damaged one is reported
-        // and the new scanner keeps its own settings.
-        SettingsImage image;
-        const auto read = settings::readSettingsFile(*file, image);
-        if (read.ok()) {
-            settingsFile_ = *file;
-            abandoned_ = false;
-        } else if (const auto notice = read.notice(false)) {
-            notices_.push_back(*notice);
-        }
+        useFile(*file);
     }
     askSwap(false);
 }

@@ -111,6 +111,9 @@ private:
     void ask(Notice notice, std::function<void(NoticeAnswer, Clock::time_point)> then);
     void end(ReplaceOutcome outcome, std::optional<Notice> notice = std::nullopt);
 
+    // Takes the settings to restore from `file`; false (and the settings
+    // abandoned) when it cannot be read.
+    bool useFile(const std::filesystem::path& file);
     void save(Clock::time_point now);
     void askSwap(bool saved);
     void assign(const std::array<uint8_t, 3>& packed, Clock::time_point now);
