@@ -1,11 +1,13 @@
 // sptctl replace against the simulator: the operator's swap is the bus losing
 // the old unit and gaining a new one at the factory address.
 #include "CmdTestSupport.h"
+#include "TerminalSptctl.h"
 
 #include "core/link/CommMessage.h"
 #include "core/network/ReplaceNotices.h"
 #include "core/settings/SettingsFile.h"
 
+#include <filesystem>
 #include <string>
 
 namespace cmdtest {
@@ -117,6 +119,37 @@ TEST_F(ReplaceCommandTest, ASerialNobodyHasEndsWithoutAChange) {
         run.out, told(*core::network::assignmentFailureNotice(core::link::COMM_SHORT_REPLY, "111111"))))
         << run.out;
     EXPECT_EQ(bus.settings(FACTORY_ADDRESS)->serialNumber(), NEW_SERIAL);
+}
+
+bool anyTemporaryFile(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("SptCommReplaceScannerTemp-", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(ReplaceCommandTest, OnATerminalTheOldSettingsAreSavedAndTheOperatorSwapsTheUnit) {
+    const std::filesystem::path tmp = folder.file("tmp");
+    std::filesystem::create_directories(tmp);
+    const auto before = *bus.settings(OLD_ADDRESS);
+    TerminalSptctl terminal({"replace", "--port", link(), "--address", "4", "--serial",
+                             std::to_string(NEW_SERIAL), "--name", "Boiler 4"},
+                            tmp.string());
+    ASSERT_TRUE(terminal.waitFor("[o]k or [c]ancel? ")) << terminal.printed();
+    EXPECT_TRUE(contains(terminal.printed(), "Original scanner's settings have been successfully saved."));
+    EXPECT_TRUE(anyTemporaryFile(tmp));
+    swap({6, 0}, false);
+    terminal.type("o");
+    EXPECT_EQ(terminal.finish(), 0) << terminal.printed();
+    EXPECT_TRUE(contains(terminal.printed(), core::network::replacedNotice(4).text.substr(0, 26)));
+    EXPECT_FALSE(anyTemporaryFile(tmp));
+    const auto now = *bus.settings(OLD_ADDRESS);
+    EXPECT_EQ(now.serialNumber(), NEW_SERIAL);
+    for (std::size_t file = 0; file < SettingsImage::FILE_COUNT; ++file) {
+        EXPECT_EQ(now.fileRecord(file), before.fileRecord(file));
+    }
 }
 
 } // namespace
