@@ -119,6 +119,8 @@ private:
     void assign(const std::array<uint8_t, 3>& packed, Clock::time_point now);
     void afterAssignment(Clock::time_point now);
     void restore(Clock::time_point now);
+    // Tries the restore again, or gives up after the last attempt.
+    void restoreFailed(Clock::time_point now);
     void carrySmoothing(Clock::time_point now);
     std::optional<settings::SettingsImage> replyImage() const;
 
