@@ -111,6 +111,14 @@ bool Bus::setSilent(uint8_t address, bool silent) {
     return changeAt(address, [silent](Scanner& scanner) { scanner.setSilent(silent); });
 }
 
+bool Bus::setBurner(uint8_t address, const std::optional<Burner>& burner) {
+    return changeAt(address, [&burner](Scanner& scanner) { scanner.setBurner(burner); });
+}
+
+bool Bus::setSmoothingFixed(uint8_t address, bool fixed) {
+    return changeAt(address, [fixed](Scanner& scanner) { scanner.setSmoothingFixed(fixed); });
+}
+
 bool Bus::setName(uint8_t address, const DeviceName& name) {
     return changeAt(address, [&name](Scanner& scanner) { scanner.setName(name); });
 }

@@ -353,7 +353,7 @@ Frame Scanner::writeFile(std::span<const uint8_t> request) {
     image_.setFileRecord(block->file(), block->fileRecord());
     image_.setActiveFile(
         static_cast<uint8_t>((image_.activeFile() & ~ACTIVE_FILE_MASK) | block->activeFile()));
-    if (block->smoothing() <= 5) {
+    if (block->smoothing() <= 5 && !smoothingFixed_) {
         image_.setSmoothing(block->smoothing());
     }
     return sealed(Frame{address(), FUNCTION_WRITE_FILE, READ_FILE, block->file(), 0, 0});

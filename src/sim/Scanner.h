@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace sim {
@@ -45,6 +46,9 @@ public:
     void setReason(uint8_t code);
     // A silent scanner hears nothing and answers nothing.
     void setSilent(bool silent) { silent_ = silent; }
+    // A unit whose smoothing value stays as it is, whatever is written.
+    void setSmoothingFixed(bool fixed) { smoothingFixed_ = fixed; }
+    void setBurner(const std::optional<Burner>& burner) { signals_.setBurner(burner); }
     void setRestartTime(Clock::duration restartTime) { restartTime_ = restartTime; }
     bool restarting(Clock::time_point now) const { return now < restartUntil_; }
 
@@ -88,6 +92,7 @@ private:
     uint8_t reason_ = REASON_SIGNAL_BELOW_MINIMUM;
     ProcessCounters counters_;
     bool silent_ = false;
+    bool smoothingFixed_ = false;
     Clock::duration restartTime_;
     Clock::time_point restartUntil_{};
     DeviceName name_;

@@ -21,6 +21,9 @@ constexpr double FLAME_OFF_DC_VOLTS = 0.15;
 constexpr double FLAME_ON_AC_VOLTS = 1.0;
 constexpr double FLAME_OFF_AC_VOLTS = 0.04;
 constexpr double AUTOMATIC_GAIN_CODE = 150.0;
+constexpr double BURNER_BAND_HALF_WIDTH_HZ = 12.0;
+constexpr double BURNER_EDGE_HZ = 6.0;
+constexpr double BURNER_BACKGROUND_DB = 10.0;
 
 int16_t clampS16(double value) {
     return static_cast<int16_t>(std::clamp(std::lround(value), 1L, 32767L));
@@ -47,7 +50,14 @@ Spectrum SignalModel::spectrum(bool flameOn, int flickerHz, int scaleBottomDb) {
                 level += MAINS_RISE_DB;
             }
         }
-        if (flameOn) {
+        if (burner_) {
+            // The other burners and the hot furnace wall flicker too, burner on
+            // or off.
+            level += BURNER_BACKGROUND_DB;
+        }
+        if (flameOn && burner_) {
+            level += burnerRiseDb(hz);
+        } else if (flameOn) {
             const double distance = (hz - flickerHz) / width;
             level += FLAME_PEAK_RISE_DB * std::exp(-0.5 * distance * distance);
         }
@@ -55,6 +65,13 @@ Spectrum SignalModel::spectrum(bool flameOn, int flickerHz, int scaleBottomDb) {
         bins[i] = static_cast<int8_t>(std::clamp(std::lround(level), static_cast<long>(scaleBottomDb), -1L));
     }
     return bins;
+}
+
+double SignalModel::burnerRiseDb(double hz) const {
+    // Flat over the band, so that the learning's neighbour trial finds bins
+    // that agree around the centre, then falling off on either side.
+    const double outside = std::max(0.0, std::abs(hz - burner_->flickerHz) - BURNER_BAND_HALF_WIDTH_HZ);
+    return burner_->riseDb * std::exp(-outside / BURNER_EDGE_HZ);
 }
 
 FlameSignal SignalModel::flameSignal(bool flameOn, int flickerHz) {

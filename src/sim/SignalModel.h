@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace sim {
@@ -22,6 +23,16 @@ struct SignalLevels {
     int16_t acRaw = 0;      // volts x 32736 / 15.43
 };
 
+// A burner chosen by steering: its flame flickers on a broad band around
+// flickerHz, risen riseDb above the background, whatever file the scanner has
+// active, the way a fuel's flame has its own flicker. A badly sighted scanner
+// sees hardly any rise.
+struct Burner {
+    int flickerHz = 40;
+    double riseDb = 24.0;
+};
+inline constexpr double POOR_BURNER_RISE_DB = 1.0;
+
 class SignalModel {
 public:
     explicit SignalModel(uint32_t seed);
@@ -29,6 +40,10 @@ public:
     // Bin i covers 2 x i Hz; levels are signed dB between scaleBottomDb and -1,
     // so they never change sign (the learning averages the raw bytes).
     Spectrum spectrum(bool flameOn, int flickerHz, int scaleBottomDb);
+
+    // With a burner, the spectrum's flame peak is the burner's; without one
+    // (the default) it follows the active file's frequency.
+    void setBurner(const std::optional<Burner>& burner) { burner_ = burner; }
 
     // 256 unsigned samples at 512 per second (0 = 0 V, 255 = 5 V).
     FlameSignal flameSignal(bool flameOn, int flickerHz);
@@ -42,7 +57,10 @@ public:
 private:
     double noise(double amplitude);
 
+    double burnerRiseDb(double hz) const;
+
     std::minstd_rand generator_;
+    std::optional<Burner> burner_;
     double phase_ = 0.0;
 };
 

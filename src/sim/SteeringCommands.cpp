@@ -81,6 +81,9 @@ std::optional<int FaultSettings::*> injection(std::string_view kind) {
     return std::nullopt;
 }
 
+// Where a poor burner's faint flicker lies.
+constexpr int DEFAULT_POOR_BURNER_HZ = 40;
+
 } // namespace
 
 std::string SteeringCommands::help() {
@@ -90,6 +93,9 @@ std::string SteeringCommands::help() {
            "  fault ADDR WORD            the fault word (decimal or 0x hex); bit 7 stops the flame\n"
            "  reason ADDR CODE           the reason code (0-8) shown while the flame is off, and the\n"
            "                             cause recorded at the next flame-out\n"
+           "  burner ADDR HZ|poor|none   a burner whose flame flickers around HZ (poor: one the scanner\n"
+           "                             hardly sees; none: the flame follows the active file)\n"
+           "  smoothing ADDR fixed|free  the scanner ignores (or takes) written smoothing values\n"
            "  silent ADDR on|off         the scanner stops (or resumes) answering\n"
            "  add ADDR:SERIAL[:FW][:SB][:NOBT]\n"
            "                             connect another scanner\n"
@@ -180,6 +186,25 @@ SteeringResult SteeringCommands::execute(std::string_view line) {
         }
         return scannerResult(
             command == "flame" ? bus_.setFlame(*address, *on) : bus_.setSilent(*address, *on), *address);
+    }
+    if (command == "smoothing") {
+        if (value != "fixed" && value != "free") {
+            return refused("expected fixed or free");
+        }
+        return scannerResult(bus_.setSmoothingFixed(*address, value == "fixed"), *address);
+    }
+    if (command == "burner") {
+        std::optional<Burner> burner;
+        if (value == "poor") {
+            burner = Burner{DEFAULT_POOR_BURNER_HZ, POOR_BURNER_RISE_DB};
+        } else if (value != "none") {
+            const auto hz = numberOf<int>(value, 8, 238);
+            if (!hz) {
+                return refused("expected a flicker frequency 8 to 238 Hz, poor or none");
+            }
+            burner = Burner{*hz};
+        }
+        return scannerResult(bus_.setBurner(*address, burner), *address);
     }
     if (command == "temperature") {
         const auto celsius = numberOf<int>(value, -128, 127);

@@ -5,6 +5,8 @@
 #include "core/protocol/StatusRecord.h"
 #include "sim/SteeringCommands.h"
 
+#include <cstdlib>
+
 namespace simtest {
 namespace {
 
@@ -51,6 +53,23 @@ TEST_F(SteeringCommandsTest, CommandsChangeTheScanners) {
     EXPECT_TRUE(server.wireTiming());
 
     EXPECT_TRUE(steering.execute("quit").quit);
+}
+
+TEST_F(SteeringCommandsTest, ABurnerFlickersOnItsOwnBandWhateverTheFile) {
+    LineClient client(link());
+    const auto level = [&](int hz) {
+        const Bytes reply = client.exchange(withCrc(commands.readFlickerData(1)), 134);
+        EXPECT_EQ(reply.size(), 134u);
+        return reply.size() == 134u ? static_cast<int8_t>(reply[3 + hz / 2]) : 0;
+    };
+    EXPECT_TRUE(steering.execute("burner 1 100").ok);
+    EXPECT_GT(level(100) - level(20), 15);
+    EXPECT_TRUE(steering.execute("burner 1 poor").ok);
+    EXPECT_LT(std::abs(level(40) - level(70)), 5);
+    EXPECT_TRUE(steering.execute("burner 1 none").ok);
+    EXPECT_FALSE(steering.execute("burner 1 300").ok);
+    EXPECT_FALSE(steering.execute("smoothing 1 maybe").ok);
+    EXPECT_TRUE(steering.execute("smoothing 4 fixed").ok);
 }
 
 TEST_F(SteeringCommandsTest, UnplugAndReplugMoveTheLink) {

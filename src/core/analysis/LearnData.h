@@ -16,6 +16,8 @@ using Spectrum = std::array<std::int8_t, SPECTRUM_BINS>;
 enum LogicCheck { LOGIC_MAINS = 0, LOGIC_FLAME = 1, LOGIC_SOLAR = 2, LOGIC_RAIL = 3 };
 
 struct LearnData {
+    // Setpoint file (0 to 3) active when flame-on was learned; -1 for none.
+    std::int32_t learnedFile = -1;
     bool flameOnLearned = false;
     bool flameOffLearned = false;
     Spectrum flameOn{};
@@ -28,6 +30,10 @@ struct LearnData {
     bool highGainChannel = false;
     std::array<bool, 4> logicDisabled{true, true, true, true}; // by LogicCheck
     bool lamp = false;
+    // Spectrum samples of the last run; 0 when there is nothing to store.
+    std::int32_t sampleCount = 0;
+    // A run has sampled since the network file was last saved.
+    bool unsavedLearning = false;
 };
 
 } // namespace core::analysis

@@ -119,6 +119,18 @@ struct EditApplier {
         block.setSmoothing(edit.value);
         return {};
     }
+    EditResult operator()(const LearnedGainEdit& edit) {
+        record.setManualGain(edit.gainCode);
+        record.setFlag(FLAG_AUTOMATIC_GAIN, false);
+        if (edit.highGainChannel) {
+            record.setFlag(FLAG_HIGH_GAIN_CHANNEL, *edit.highGainChannel);
+        }
+        return {};
+    }
+    EditResult operator()(const SavedRecordEdit& edit) {
+        record = edit.record;
+        return {};
+    }
     EditResult operator()(const LearnedSetpointsEdit& edit) {
         record.setThreshold(edit.thresholdCode);
         record.setFlickerFrequency(edit.frequency);

@@ -7,6 +7,7 @@
 #include "core/settings/SetpointLimits.h"
 
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 namespace core::settings {
@@ -74,6 +75,17 @@ struct MaxAutoGainEdit {
 struct SmoothingEdit {
     uint8_t value;
 };
+// The gain the setup wizard settles on: manual gain with this code, and when
+// the learning moved to the other channel, that channel too.
+struct LearnedGainEdit {
+    uint8_t gainCode;
+    std::optional<bool> highGainChannel;
+};
+// A cancelled learning run puts back the file record it started from, undoing
+// every gain and response-time change the run made.
+struct SavedRecordEdit {
+    FileRecord record;
+};
 struct LearnedSetpointsEdit {
     uint8_t thresholdCode;
     uint8_t frequency;
@@ -81,10 +93,10 @@ struct LearnedSetpointsEdit {
     SignalLogicSettings logic;
 };
 
-using ActiveFileEdit =
-    std::variant<ManualGainEdit, ThresholdEdit, GainConfigurationEdit, SignalCheckEdit, SignalLogicEdit,
-                 FlickerFrequencyEdit, FlickerBandwidthEdit, SetActiveFileEdit, Current1GainEdit,
-                 ResponseTimesEdit, MaxAutoGainEdit, SmoothingEdit, LearnedSetpointsEdit>;
+using ActiveFileEdit = std::variant<ManualGainEdit, ThresholdEdit, GainConfigurationEdit, SignalCheckEdit,
+                                    SignalLogicEdit, FlickerFrequencyEdit, FlickerBandwidthEdit,
+                                    SetActiveFileEdit, Current1GainEdit, ResponseTimesEdit, MaxAutoGainEdit,
+                                    SmoothingEdit, LearnedGainEdit, SavedRecordEdit, LearnedSetpointsEdit>;
 
 struct EditResult {
     // False when the edit's value is outside its limits; the block is then
