@@ -4,6 +4,8 @@
 // manual sample from the simulator's scanner.
 #include "core/analysis/ReplayFile.h"
 #include "gui/analysis/FftDialog.h"
+#include "gui/analysis/FsDialog.h"
+#include "gui/analysis/StatusDialog.h"
 #include "gui/network/DataWindowFactory.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/SpectrumWindowAdapter.h"
@@ -47,13 +49,15 @@ private slots:
         fixture.reset();
     }
 
-    void programsFactoryMakesOnlyTheSpectrumWindow() {
+    void programsFactoryMakesEachKindOfWindow() {
         FlameIcon icon(iconSetup(1), fixture->line.link());
         const IconDataWindows::Factory factory = dataWindowFactory();
-        std::unique_ptr<QWidget> spectrum(factory(icon, DataWindow::Spectrum));
+        const std::unique_ptr<QWidget> spectrum(factory(icon, DataWindow::Spectrum));
+        const std::unique_ptr<QWidget> signal(factory(icon, DataWindow::FlameSignal));
+        const std::unique_ptr<QWidget> status(factory(icon, DataWindow::DetailedStatus));
         QVERIFY(qobject_cast<FftDialog*>(spectrum.get()) != nullptr);
-        QVERIFY(factory(icon, DataWindow::FlameSignal) == nullptr);
-        QVERIFY(factory(icon, DataWindow::DetailedStatus) == nullptr);
+        QVERIFY(qobject_cast<gui::analysis::FsDialog*>(signal.get()) != nullptr);
+        QVERIFY(qobject_cast<gui::analysis::StatusDialog*>(status.get()) != nullptr);
     }
 
     void windowShowsTheIconsSpectrumAndTheBarTakesItsScale() {
