@@ -1,5 +1,7 @@
 #include "core/analysis/SpectrumReadings.h"
 
+#include "core/protocol/Conversions.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,14 +53,8 @@ SpectrumReadings spectrumReadings(const core::protocol::StatusWithData& reply) {
 }
 
 int spectrumLowerAxis(int hardwareNibble) {
-    switch (hardwareNibble) {
-    case 0:
-        return -42;
-    case 1:
-        return -54;
-    default:
-        return -66;
-    }
+    // The window's scale is the icon's bar scale of the same hardware.
+    return core::protocol::signalScaleBottom(static_cast<uint8_t>(std::clamp(hardwareNibble, 0, 15) << 4));
 }
 
 int totalFlameFailureLevel(int hardwareNibble) {
