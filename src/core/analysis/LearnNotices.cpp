@@ -26,14 +26,17 @@ float blockGain(const core::settings::ActiveFileBlock& block) {
 
 } // namespace
 
-std::optional<Notice> flameOnRefusal(const core::protocol::StatusRecord& status,
-                                     const core::settings::ActiveFileBlock& block) {
+std::optional<Notice> flameTooBrightRefusal(const core::protocol::StatusRecord& status) {
     if (status.dcSignalRaw() / DC_RAW_PER_VOLT > MAX_DC_VOLTS) {
         return Notice{"Talvo Setup Wizard Notice",
                       "The flame is too bright for reliable operation.\nUse an orifice in the scanner sight "
                       "path to\ndecrease the flame's brightness.\n ",
                       NoticeIcon::None, NoticeButtons::Ok};
     }
+    return std::nullopt;
+}
+
+std::optional<Notice> fileInputRefusal(const core::settings::ActiveFileBlock& block) {
     if (block.fileRecord().tffrt() > MAX_TOTAL_FLAME_FAILURE_SECONDS) {
         return Notice{WIZARD_NOTICE, "Aborting Setup Wizard!\n\nReason: File Input Errors", NoticeIcon::Error,
                       NoticeButtons::Ok};

@@ -11,11 +11,11 @@
 
 namespace core::analysis {
 
-// Flame-on learning: a flame too bright to learn (DC above 3.5 V) or a total
-// flame failure response time above 4 s stops the wizard before its first
-// dialog.
-std::optional<Notice> flameOnRefusal(const core::protocol::StatusRecord& status,
-                                     const core::settings::ActiveFileBlock& block);
+// Flame-on learning stops before its question for a flame too bright to learn
+// (DC above 3.5 V), and before its first dialog for a total flame failure
+// response time above 4 s in the active file.
+std::optional<Notice> flameTooBrightRefusal(const core::protocol::StatusRecord& status);
+std::optional<Notice> fileInputRefusal(const core::settings::ActiveFileBlock& block);
 // The question that opens flame-on learning (Yes, No, Cancel).
 Notice flameOnQuestion();
 

@@ -16,6 +16,20 @@ constexpr std::size_t FLICKER_BINS_OFFSET = 3;
 
 } // namespace
 
+void resetForFlameOn(LearnData& data) {
+    // Whatever was learned before belongs to another flame.
+    data.learnedFile = -1;
+    data.flameOnLearned = data.flameOffLearned = false;
+    data.discrimination = 0;
+    data.unsavedLearning = false;
+    data.frequency = 28;
+    data.bandwidth = 4;
+    data.threshold = 12;
+    data.gain = 1.0F;
+    data.highGainChannel = false;
+    data.lamp = false;
+}
+
 LearnRun::LearnRun(protocol::ExchangeProcedure& procedure, uint8_t address, LearnData& data,
                    LearnIntervals intervals)
     : procedure_(procedure), editRun_(procedure, address), address_(address), data_(data),
@@ -23,7 +37,7 @@ LearnRun::LearnRun(protocol::ExchangeProcedure& procedure, uint8_t address, Lear
 
 bool LearnRun::start(LearnKind kind, const settings::ActiveFileBlock& savedBlock, Clock::time_point now,
                      std::optional<settings::ResponseTimes> responseTimes) {
-    if (running_ || procedure_.busy()) {
+    if (running_) {
         return false;
     }
     running_ = true;
@@ -33,18 +47,7 @@ bool LearnRun::start(LearnKind kind, const settings::ActiveFileBlock& savedBlock
     abort_ = logicError_ = windowOpen_ = windowResult_ = false;
     progress_ = {};
     if (kind == LearnKind::FlameOn) {
-        // Whatever was learned before belongs to another flame; the spectra
-        // and logic choices stay until new ones replace them.
-        data_.learnedFile = -1;
-        data_.flameOnLearned = data_.flameOffLearned = false;
-        data_.discrimination = 0;
-        data_.unsavedLearning = false;
-        data_.frequency = 28;
-        data_.bandwidth = 4;
-        data_.threshold = 12;
-        data_.gain = 1.0F;
-        data_.highGainChannel = false;
-        data_.lamp = false;
+        resetForFlameOn(data_);
     }
     if (!responseTimes) {
         rearm(intervals_.first, now);
@@ -59,6 +62,21 @@ bool LearnRun::start(LearnKind kind, const settings::ActiveFileBlock& savedBlock
                  end();
              }
          });
+    return true;
+}
+
+bool LearnRun::startGainReset(const settings::ActiveFileBlock& block, Clock::time_point now) {
+    if (running_) {
+        return false;
+    }
+    running_ = true;
+    kind_ = LearnKind::FlameOff;
+    abort_ = logicError_ = windowOpen_ = windowResult_ = false;
+    progress_ = {};
+    // The edit reads the active file afresh: a status of an earlier run may be
+    // out of date.
+    status_.reset();
+    setManualGain(learnedGainCode(data_, block), now, [this](EditRunOutcome, Clock::time_point) { end(); });
     return true;
 }
 
@@ -114,7 +132,9 @@ void LearnRun::poll(Clock::time_point now) {
         }
         break;
     case Phase::Editing:
-        if (const auto result = editRun_.poll(now)) {
+        if (editWaiting_) {
+            startNextEdit(now);
+        } else if (const auto result = editRun_.poll(now)) {
             editFinished(*result, now);
         }
         break;
@@ -152,13 +172,18 @@ void LearnRun::ask(Notice notice, std::function<void(NoticeAnswer, Clock::time_p
 }
 
 void LearnRun::beginTick(Clock::time_point now) {
+    ++ticks_;
     if (flickerSent_) {
         phase_ = Phase::CollectingSpectrum;
         return;
     }
     flickerOk_.reset();
+    // The window's own requests share the line with the run: an edit or a
+    // settings read under way goes first.
+    if (!procedure_.start(commands_.readStatus(address_), now)) {
+        return rearm(intervals_.step, now);
+    }
     phase_ = Phase::ReadingStatus;
-    procedure_.start(commands_.readStatus(address_), now);
 }
 
 void LearnRun::rearm(std::chrono::milliseconds delay, Clock::time_point now) {
@@ -189,7 +214,8 @@ void LearnRun::startNextEdit(Clock::time_point now) {
     phase_ = Phase::Editing;
     const std::optional<uint8_t> file =
         status_ ? std::optional<uint8_t>(status_->activeFile()) : std::nullopt;
-    editRun_.start(edits_[editIndex_], file, now);
+    // Another request of the window may hold the line; the edit follows it.
+    editWaiting_ = !editRun_.start(edits_[editIndex_], file, now);
 }
 
 void LearnRun::editFinished(const settings::EditRunResult& result, Clock::time_point now) {

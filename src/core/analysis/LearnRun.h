@@ -61,6 +61,10 @@ struct LearnProgress {
     bool finished = false;
 };
 
+// What flame-on learning forgets when the operator agrees to start it: the
+// spectra and logic choices stay until new ones replace them.
+void resetForFlameOn(LearnData& data);
+
 class LearnRun {
 public:
     using Clock = protocol::ExchangeProcedure::Clock;
@@ -73,9 +77,15 @@ public:
     // Starts a run; savedBlock is the block read for the command, written back
     // when the operator cancels flame-on or gain learning. Flame-on learning
     // first writes the response times chosen in the wizard's dialogs. False
-    // while a run is under way.
+    // while a run is under way. The run's requests wait for any other request
+    // on the procedure to end.
     bool start(LearnKind kind, const settings::ActiveFileBlock& savedBlock, Clock::time_point now,
                std::optional<settings::ResponseTimes> responseTimes = std::nullopt);
+
+    // Flame-off learning's Yes to the gain question: manual gain set back to
+    // the learned gain's code on the block's channel, as a short run of its
+    // own without a window. The operator then asks for flame-off again.
+    bool startGainReset(const settings::ActiveFileBlock& block, Clock::time_point now);
 
     void poll(Clock::time_point now);
 
@@ -94,6 +104,9 @@ public:
     bool progressWindowOpen() const { return windowOpen_; }
     const LearnProgress& progress() const { return progress_; }
     LearnStep step() const { return step_; }
+    LearnKind kind() const { return kind_; }
+    // Ticks of the learning timer so far: each one keeps programming mode on.
+    int ticks() const { return ticks_; }
     int floor() const { return floor_; }
     // Failed verification passes in a row; kept from run to run.
     int verificationFailures() const { return verificationFailures_; }
@@ -143,6 +156,7 @@ private:
     std::optional<protocol::StatusRecord> status_;
     std::optional<settings::ActiveFileBlock> block_;
     bool statusRead_ = false;
+    int ticks_ = 0;
 
     bool abort_ = false;
     bool logicError_ = false;
@@ -167,6 +181,7 @@ private:
 
     std::vector<settings::ActiveFileEdit> edits_;
     std::size_t editIndex_ = 0;
+    bool editWaiting_ = false;
     int editTries_ = 1;
     int editTry_ = 0;
     EditDone editDone_;

@@ -78,6 +78,12 @@ settings::FileEditContext contextOf(const FileEditorSetup& setup, core::link::Co
         }
         return network->document().collectLogLines(name);
     };
+    context.learn = setup.learn;
+    context.learningChanged = [network] {
+        if (network) {
+            network->document().recordEdited();
+        }
+    };
     const FlameIconPictures& pictures = FlameIconPictures::standard();
     context.flameOffPicture = pictures.picture(core::network::IconPicture::FlameOff);
     context.noCommunicationPicture = pictures.picture(core::network::IconPicture::NoCommunication);

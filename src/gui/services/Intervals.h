@@ -34,6 +34,14 @@ struct Intervals {
     int signalLogicCounts = 500;       // Process Signal Logic Counts: timer 501, the boxes refreshed
     int programmingTime = 7200000;     // File Editor: programming mode enabled with the password lasts
     int replayFrame = 250;             // playback window: the next frame of a recording while playing
+    int learnFirst = 100;              // setup wizard: the learning timer's first tick
+    int learnGainSettle = 2000;        // setup wizard: automatic gain settles before it is sampled
+    int learnGainSample = 550;         // setup wizard: gain sampling and verification
+    int learnStep = 500;               // setup wizard: every other learning step
+    int learnProgress = 250;           // setup wizard: the progress window shows the run's state
+    int replaceSaveRetry = 750;        // replace scanner: timer 102, another save of the old settings
+    int replaceRestoreRetry = 1000;    // replace scanner: timer 105, another restore into the new scanner
+    int replaceSmoothingRetry = 1000;  // replace scanner: timer 106, another smoothing write
 };
 
 Intervals& intervals();

@@ -6,6 +6,7 @@
 // themselves.
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
+#include "core/network/LearnRecord.h"
 #include "core/protocol/StatusRecord.h"
 #include "core/settings/ProgrammingMode.h"
 #include "gui/services/PasswordVerifier.h"
@@ -53,6 +54,13 @@ struct FileEditContext {
     // The network log's lines for this scanner, each ending in "\n"; nothing
     // while logging is off (unset: logging counts as off).
     std::function<std::optional<std::string>()> scannerLog;
+
+    // The scanner's learn record in the network file, which the setup wizard
+    // works on in place; none greys the Learn menu.
+    std::optional<core::network::LearnRecord> learn;
+    // The editor closes after the wizard changed the learn record: the
+    // network file has changes to save.
+    std::function<void()> learningChanged;
 
     // The program has finished starting; unset counts as not yet.
     std::function<bool()> startupComplete;

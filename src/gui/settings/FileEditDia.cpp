@@ -13,6 +13,7 @@
 #include "gui/settings/FileEditMenus.h"
 #include "gui/settings/FileEditStatusView.h"
 #include "gui/settings/HistoryCommands.h"
+#include "gui/settings/LearnCommands.h"
 #include "gui/settings/OutputCommands.h"
 #include "gui/settings/SignalBars.h"
 
@@ -234,9 +235,10 @@ void FileEditDia::readSettings() {
         m_settingsTimer->start(services::intervals().editorSettingsRefresh);
         return;
     }
-    if (m_editBusy || !m_link->startIdentityRead(std::chrono::steady_clock::now())) {
-        // The command message is busy with an edit or a backup: the read
-        // follows it.
+    if (m_editBusy || (m_learning && m_learning->active()) ||
+        !m_link->startIdentityRead(std::chrono::steady_clock::now())) {
+        // The command message is busy with an edit, a backup or the wizard:
+        // the read follows it.
         m_settingsTimer->start(services::intervals().editorEditStart);
         return;
     }
@@ -390,6 +392,9 @@ void FileEditDia::buildCommands() {
         for (std::size_t command = 0; command < HISTORY_COMMAND_COUNT; ++command) {
             m_menus->history(static_cast<HistoryCommand>(command))->setEnabled(false);
         }
+        for (std::size_t command = 0; command < LEARN_COMMAND_COUNT; ++command) {
+            m_menus->learn(static_cast<LearnCommand>(command))->setEnabled(false);
+        }
         return;
     }
     m_commandExchange = new CommandExchange(m_link->commandProcedure(), this);
@@ -416,10 +421,27 @@ void FileEditDia::buildCommands() {
     m_commands = new FileEditCommands(context, *m_menus, m_context.status.hardware(), this);
     m_history = new HistoryCommands(
         {context, m_context.name, [this] { return m_silent; }, m_context.scannerLog}, *m_menus, this);
+    m_learning = new LearnCommands({context, &m_link->commandProcedure(), m_context.learn,
+                                    [this](std::chrono::milliseconds duration) {
+                                        const bool before = m_permission.programmingEnabled();
+                                        m_permission.keepProgramming(duration);
+                                        if (!before) {
+                                            programmingChanged(before);
+                                        }
+                                    }},
+                                   *m_menus, this);
 }
 
 bool FileEditDia::commandBusy() const {
-    return (m_commandExchange && m_commandExchange->busy()) || (m_link && m_link->commandBusy());
+    return (m_commandExchange && m_commandExchange->busy()) || (m_link && m_link->commandBusy()) ||
+           (m_learning && m_learning->active());
+}
+
+void FileEditDia::done(int result) {
+    if (m_context.learn && m_context.learn->unsavedLearning() && m_context.learningChanged) {
+        m_context.learningChanged();
+    }
+    QDialog::done(result);
 }
 
 void FileEditDia::setSmoothingValue(int value) {

@@ -34,6 +34,7 @@ class FileEditLink;
 class FileEditMenus;
 class FileEditStatusView;
 class HistoryCommands;
+class LearnCommands;
 
 // After this many failed polls in a row the scanner counts as gone.
 inline constexpr int POLL_ERROR_LIMIT = 5;
@@ -69,6 +70,10 @@ public:
     FileEditMenus& menus() const { return *m_menus; }
     FileEditBackup* backup() const { return m_backup; }
     HistoryCommands* history() const { return m_history; }
+    LearnCommands* learning() const { return m_learning; }
+
+    // Closing tells the network window when the wizard learned meanwhile.
+    void done(int result) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -104,6 +109,7 @@ private:
     CommandExchange* m_commandExchange = nullptr;
     FileEditCommands* m_commands = nullptr;
     HistoryCommands* m_history = nullptr;
+    LearnCommands* m_learning = nullptr;
     FileEditCaption m_caption;
     FileEditPermission m_permission;
     FileEditMenus* m_menus;

@@ -1,7 +1,5 @@
 #include "gui/settings/FileEditMenus.h"
 
-#include "gui/widgets/CommandAvailability.h"
-
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,11 +7,6 @@
 namespace gui::settings {
 
 namespace {
-
-struct Command {
-    const char* text;
-    const char* name;
-};
 
 struct Config {
     ConfigCommand which;
@@ -26,15 +19,6 @@ QMenu* menu(QWidget* parent, const QString& title, const char* name) {
     made->setObjectName(name);
     made->setToolTipsVisible(true);
     return made;
-}
-
-// Commands whose dialogs are still to come: present, greyed, and saying so.
-void addNotBuilt(QMenu& into, std::initializer_list<Command> commands) {
-    for (const Command& command : commands) {
-        QAction* action = into.addAction(command.text);
-        action->setObjectName(command.name);
-        widgets::setBuilt(*action, false);
-    }
 }
 
 } // namespace
@@ -109,10 +93,15 @@ FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMen
     addWindow(FileEditDataWindow::DetailedStatus, "&Detailed Status", "actionViewDetailedStatus");
 
     QMenu* learn = menu(m_bar, "&Learn", "menuLearn");
-    addNotBuilt(*learn, {{"Flame-o&n", "actionLearnFlameOn"},
-                         {"Flame-o&ff", "actionLearnFlameOff"},
-                         {"&Gain", "actionLearnGain"},
-                         {"&Display Learn Results", "actionLearnResults"}});
+    const auto addLearn = [this, learn](LearnCommand which, const char* text, const char* name) {
+        QAction* action = learn->addAction(text);
+        action->setObjectName(name);
+        m_learn[static_cast<std::size_t>(which)] = action;
+    };
+    addLearn(LearnCommand::FlameOn, "Flame-o&n", "actionLearnFlameOn");
+    addLearn(LearnCommand::FlameOff, "Flame-o&ff", "actionLearnFlameOff");
+    addLearn(LearnCommand::Gain, "&Gain", "actionLearnGain");
+    addLearn(LearnCommand::Results, "&Display Learn Results", "actionLearnResults");
 
     for (QMenu* each : {settings, backup, view, learn}) {
         m_bar->addMenu(each);

@@ -1,6 +1,6 @@
 #pragma once
 // The File Editor's menu bar. Each command is a QAction with a stable object
-// name; those whose windows are not built yet are greyed and say so.
+// name.
 #include "gui/settings/FileEditContext.h"
 
 #include <QObject>
@@ -37,6 +37,10 @@ inline constexpr std::size_t CONFIG_COMMAND_COUNT = 14;
 enum class HistoryCommand { Identity, Temperature, Faults, FirstOuts, SaveHistory, SignalLogicCounts };
 inline constexpr std::size_t HISTORY_COMMAND_COUNT = 6;
 
+// The Learn menu's setup wizard commands.
+enum class LearnCommand { FlameOn, FlameOff, Gain, Results };
+inline constexpr std::size_t LEARN_COMMAND_COUNT = 4;
+
 class FileEditMenus : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +54,7 @@ public:
     QAction* restoreScannerFile() const { return m_restoreScannerFile; }
     QAction* command(ConfigCommand which) const { return m_commands[static_cast<std::size_t>(which)]; }
     QAction* history(HistoryCommand which) const { return m_history[static_cast<std::size_t>(which)]; }
+    QAction* learn(LearnCommand which) const { return m_learn[static_cast<std::size_t>(which)]; }
     // View > Flame Frequency, Flame Signal and Detailed Status.
     QAction* dataWindow(FileEditDataWindow which) const {
         return m_dataWindows[static_cast<std::size_t>(which)];
@@ -63,6 +68,7 @@ private:
     std::array<QAction*, CONFIG_COMMAND_COUNT> m_commands{};
     std::array<QAction*, HISTORY_COMMAND_COUNT> m_history{};
     std::array<QAction*, 3> m_dataWindows{};
+    std::array<QAction*, LEARN_COMMAND_COUNT> m_learn{};
 };
 
 } // namespace gui::settings

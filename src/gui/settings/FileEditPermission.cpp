@@ -14,6 +14,13 @@ FileEditPermission::FileEditPermission(services::PasswordVerifier password, bool
                                        core::settings::ProgrammingMode* programming)
     : m_password(std::move(password)), m_enabled(programmingEnabled), m_programming(programming) {}
 
+void FileEditPermission::keepProgramming(std::chrono::milliseconds duration) {
+    m_enabled = true;
+    if (m_programming && !m_password.isEmpty()) {
+        m_programming->startTimer(duration);
+    }
+}
+
 bool FileEditPermission::toggle(uint8_t activeFile) {
     if (m_enabled) {
         m_enabled = false;

@@ -40,6 +40,10 @@ public:
     // nothing to unlock. Returns true when the state changed.
     bool toggle(uint8_t activeFile);
 
+    // The setup wizard keeps programming mode on while it learns: on, and
+    // (when a password guards it) timed anew for `duration`.
+    void keepProgramming(std::chrono::milliseconds duration);
+
     // A change is allowed when no password guards programming or programming
     // mode is on; otherwise the operator is told so (one notice at a time).
     bool programmingCheck();

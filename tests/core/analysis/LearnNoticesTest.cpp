@@ -64,15 +64,14 @@ TEST(LearnNotices, FlameOffNeedsTheFileAndGainOfFlameOn) {
 }
 
 TEST(LearnNotices, ALongTotalFlameFailureTimeStopsFlameOn) {
-    core::protocol::StatusRecord status;
     ActiveFileBlock block;
     auto record = block.fileRecord();
     record.setTffrt(4);
     block.setFileRecord(record);
-    EXPECT_FALSE(flameOnRefusal(status, block).has_value());
+    EXPECT_FALSE(fileInputRefusal(block).has_value());
     record.setTffrt(5);
     block.setFileRecord(record);
-    const auto refusal = flameOnRefusal(status, block);
+    const auto refusal = fileInputRefusal(block);
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->text, "Aborting Setup Wizard!\n\nReason: File Input Errors");
     EXPECT_EQ(refusal->caption, "Wizard Notice");

@@ -181,8 +181,7 @@ void FileEditDiaTest::opensWithTheFileAndThenTheScannersIdentity() {
     QCOMPARE(dia.statusView().bars().labels().back(), QString("-42"));
     QVERIFY(dia.findChild<QGroupBox*>("flameGroup")->title().startsWith("Flame O"));
 
-    // Settings, Backup and View are built; what is still to come says why
-    // it is greyed.
+    // Every menu's commands are there, Learn with the network's learn record.
     QVERIFY(dia.menus().saveScannerFile()->isEnabled());
     QVERIFY(dia.menus().restoreScannerFile()->isEnabled());
     QVERIFY(dia.menus().command(gui::settings::ConfigCommand::RemoteFileSelect)->isEnabled());
@@ -191,7 +190,7 @@ void FileEditDiaTest::opensWithTheFileAndThenTheScannersIdentity() {
         QVERIFY2(action && action->isEnabled(), name);
     }
     const auto* learn = dia.findChild<QAction*>("actionLearnGain");
-    QVERIFY(!learn->isEnabled() && learn->toolTip() == "Not available yet");
+    QVERIFY(learn->isEnabled());
     QVERIFY(dia.menus().setActiveFile(3)->isEnabled());
     QVERIFY(dia.findChild<QMenu*>("menuBackup")->toolTipsVisible());
 }

@@ -19,6 +19,11 @@ bool EditorFixture::startEditorFixture(const sim::ScannerSetup& setup) {
         return false;
     }
     address = setup.address;
+    network = core::network::NetworkRecord::createNew();
+    learningChanges = 0;
+    if (intervals) {
+        gui::services::intervals() = *intervals;
+    }
     gui::settings::FileEditContext context;
     context.address = setup.address;
     context.name = "Burner 1";
@@ -28,6 +33,8 @@ bool EditorFixture::startEditorFixture(const sim::ScannerSetup& setup) {
     context.programmingEnabled = true;
     context.startupComplete = [] { return true; };
     context.scannerLog = [this] { return scannerLog; };
+    context.learn = network.learn(setup.address);
+    context.learningChanged = [this] { ++learningChanges; };
     core::link::CommPort* port = &line->port();
     context.port = port;
     context.registerMessage = [port](core::link::CommMessage& message, bool priority) {

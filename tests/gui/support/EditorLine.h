@@ -3,6 +3,8 @@
 // simulated scanner of a real pseudo-terminal, kept live by a timer in place
 // of the network window's tick, with scripted notices and prompts, and ways
 // to run a command as an operator would and to see what reached the scanner.
+#include "core/network/NetworkRecord.h"
+#include "gui/services/Intervals.h"
 #include "gui/settings/FileEditDia.h"
 #include "gui/settings/FileEditMenus.h"
 #include "sim/ScannerSetup.h"
@@ -55,7 +57,13 @@ struct EditorFixture : ScanFixture {
     // Waits until the editor's edits and requests are over.
     [[nodiscard]] bool settled();
 
+    // The intervals the editor is made with (the shipped ones while unset).
+    std::optional<gui::services::Intervals> intervals;
     uint8_t address = 0;
+    // The network whose learn record the editor's wizard works on, and how
+    // often closing the editor reported that the wizard changed it.
+    core::network::NetworkRecord network = core::network::NetworkRecord::createNew();
+    int learningChanges = 0;
     // What the network log holds for the scanner (nothing: logging is off),
     // as the editor's Save Scanner History asks for it.
     std::optional<std::string> scannerLog;
