@@ -137,9 +137,6 @@ int runReplace(const std::vector<std::string>& words) {
     while (auto notice = run.nextNotice()) {
         print(*notice);
     }
-    if (run.outcome() == ReplaceOutcome::NoTemporaryFile) {
-        std::cerr << "Could not get system temp path\n";
-    }
     return exitCodeOf(run.outcome());
 }
 

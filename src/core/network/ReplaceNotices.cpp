@@ -68,6 +68,10 @@ Notice invalidAddressNotice() {
     return {"Address Notice", "Invalid or Reserved Address", NoticeIcon::Error, NoticeButtons::Ok};
 }
 
+Notice temporaryFolderNotice() {
+    return {"Replacing Scanner", "Could not get system temp path", NoticeIcon::Error, NoticeButtons::Ok};
+}
+
 Notice restoreFailedNotice(int address) {
     return {"Error Loading Settings",
             "Error loading settings file onto new scanner at Address " + std::to_string(address) + ".",

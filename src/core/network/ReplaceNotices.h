@@ -26,6 +26,8 @@ Notice reuseSerialQuestion(std::string_view serial);
 std::optional<Notice> assignmentFailureNotice(int32_t status, std::string_view serial);
 std::string assignmentNote(std::string_view serial);
 Notice invalidAddressNotice();
+// No temporary settings file could be made: the procedure cannot start.
+Notice temporaryFolderNotice();
 Notice restoreFailedNotice(int address);
 Notice replacedWithoutSettingsNotice(std::string_view name, int address);
 Notice replacedNotice(int address);

@@ -45,7 +45,7 @@ ReplaceRun::~ReplaceRun() {
 void ReplaceRun::start(Clock::time_point now) {
     temporaryFile_ = makeTemporaryFile();
     if (temporaryFile_.empty()) {
-        return end(ReplaceOutcome::NoTemporaryFile);
+        return end(ReplaceOutcome::NoTemporaryFile, temporaryFolderNotice());
     }
     settingsFile_ = temporaryFile_;
     statusLine_ = REPLACE_SAVING_TEXT;
@@ -146,6 +146,7 @@ void ReplaceRun::end(ReplaceOutcome outcome, std::optional<Notice> notice) {
     }
     outcome_ = outcome;
     stage_ = Stage::Ended;
+    serialWindowOpen_ = false;
     if (!temporaryFile_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(temporaryFile_, ignored);

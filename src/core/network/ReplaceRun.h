@@ -79,6 +79,10 @@ public:
     // The serial-number dialog: open while this is true. enterSerial is its
     // OK; cancel() its Cancel (and every other way out).
     bool waitingForSerial() const { return stage_ == Stage::Serial; }
+    // The serial-number dialog stays open from then on, through the re-use
+    // question and failed assignments, until the new scanner has the address
+    // or the run ends.
+    bool serialWindowOpen() const { return serialWindowOpen_; }
     void enterSerial(const std::string& serial, Clock::time_point now);
     // The dialog's note line; empty while hidden.
     const std::string& serialNote() const { return note_; }
@@ -145,6 +149,7 @@ private:
     std::filesystem::path temporaryFile_;
     std::filesystem::path settingsFile_;
     bool abandoned_ = false;
+    bool serialWindowOpen_ = false;
     int attempts_ = 0;
     int oldSmoothing_ = 0;
     std::string serial_;

@@ -90,6 +90,7 @@ void ReplaceRun::askSwap(bool saved) {
         }
         note_.clear();
         stage_ = Stage::Serial;
+        serialWindowOpen_ = true;
     });
 }
 
@@ -139,6 +140,7 @@ void ReplaceRun::assign(const std::array<uint8_t, 3>& packed, Clock::time_point 
 }
 
 void ReplaceRun::afterAssignment(Clock::time_point now) {
+    serialWindowOpen_ = false;
     statusLine_ = REPLACE_SETTING_UP_TEXT;
     attempts_ = 0;
     if (abandoned_) {

@@ -22,6 +22,8 @@ public:
 
     QWidget* widget() override { return &m_dia; }
     bool silent() const override { return m_dia.silent(); }
+    void setSilent(bool silent) override { m_dia.setSilent(silent); }
+    core::protocol::ExchangeProcedure* commandProcedure() override { return m_dia.commandProcedure(); }
     bool programmingEnabled() const override { return m_dia.programmingEnabled(); }
     bool painted() const override { return m_dia.painted(); }
     void refreshStatus() override { m_dia.refreshStatus(); }

@@ -42,7 +42,7 @@ bool FileEditorHost::shown() const {
     return m_editor && m_editor->widget() && m_editor->widget()->isVisible();
 }
 
-void FileEditorHost::open(FlameIcon& icon, int address) {
+void FileEditorHost::open(FlameIcon& icon, int address, bool show) {
     if (m_editor) {
         if (shown() || m_editor->silent()) {
             return;
@@ -78,7 +78,7 @@ void FileEditorHost::open(FlameIcon& icon, int address) {
     }
     m_editor = fileEditorFactory()(setup);
     m_editorIcon = &icon;
-    if (m_editor && m_editor->widget()) {
+    if (show && m_editor && m_editor->widget()) {
         m_editor->widget()->show();
     }
 }

@@ -37,8 +37,9 @@ public:
     bool shown() const;
     core::settings::ProgrammingMode& programming() { return m_programming; }
 
-    // Setup/Program for the scanner of `icon` at `address`.
-    void open(FlameIcon& icon, int address);
+    // Setup/Program for the scanner of `icon` at `address`; the scanner
+    // replacement's editor is not shown.
+    void open(FlameIcon& icon, int address, bool show = true);
     // The tick: a File Editor that has been painted refreshes its displays.
     void refreshStatus();
     // `icon` is about to go: the File Editor that talks through it goes first.

@@ -5,6 +5,7 @@
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/NetworkEditCommands.h"
 #include "gui/network/NetworkStripChart.h"
+#include "gui/network/ReplaceScanner.h"
 #include "gui/network/ScannerMenus.h"
 #include "gui/services/Intervals.h"
 #include "gui/widgets/ColourRef.h"
@@ -35,6 +36,7 @@ GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget
 
     // The menus grey Setup/Program by the File Editor's state: its host first.
     m_fileEditor = new FileEditorHost(*this);
+    m_replace = new ReplaceScanner(*this);
     m_menus = new ScannerMenus(*this);
     m_editing = new NetworkEditCommands(*this);
     m_stripChart = new NetworkStripChart(*this);
@@ -47,6 +49,8 @@ GrfCommView::GrfCommView(GrfCommDoc& document, NetworkServices services, QWidget
 
 GrfCommView::~GrfCommView() {
     m_tickTimer->stop();
+    // A replacement under way ends first: it works through the editor.
+    delete m_replace;
     // The editor goes before the icon it reads from; each icon withdraws its
     // message from the link before it goes.
     m_fileEditor->close();

@@ -39,6 +39,7 @@ class FileEditorHost;
 class GrfCommDoc;
 class NetworkEditCommands;
 class NetworkStripChart;
+class ReplaceScanner;
 class ScannerMenus;
 
 class GrfCommView : public QWidget {
@@ -99,6 +100,9 @@ public:
     // Flame Frequency, 32793 Flame Signal, 32794 Detailed Status.
     void scannerCommand(int commandId);
 
+    // Replace Scanner (32975) for the selected scanner.
+    ReplaceScanner& replaceScanner() const { return *m_replace; }
+
     // The context menus' actions (menu 144), for the selected icon.
     ScannerMenus& scannerMenus() const { return *m_menus; }
 
@@ -147,6 +151,7 @@ private:
     ScannerMenus* m_menus;
     NetworkEditCommands* m_editing;
     FileEditorHost* m_fileEditor;
+    ReplaceScanner* m_replace;
     NetworkStripChart* m_stripChart;
 };
 

@@ -2,6 +2,7 @@
 // The hook between a network window and its File Editor: what the window needs
 // of the editor, and what Setup/Program hands a new one.
 #include "core/network/LearnRecord.h"
+#include "core/protocol/ExchangeProcedure.h"
 #include "core/settings/ProgrammingMode.h"
 #include "gui/services/PasswordVerifier.h"
 
@@ -25,8 +26,12 @@ public:
     virtual ~NetworkFileEditor() = default;
     // The editor's window.
     virtual QWidget* widget() = 0;
-    // Working hidden for the replace procedure.
+    // Working hidden for the replace procedure, which then has the command
+    // message to itself.
     virtual bool silent() const = 0;
+    virtual void setSilent(bool silent) = 0;
+    // The editor's command message; none without a link.
+    virtual core::protocol::ExchangeProcedure* commandProcedure() = 0;
     // Programming mode (changes allowed) is on.
     virtual bool programmingEnabled() const = 0;
     // The window has been painted at least once.

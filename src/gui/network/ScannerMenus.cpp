@@ -5,6 +5,7 @@
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommView.h"
 #include "gui/network/NetworkEditCommands.h"
+#include "gui/network/ReplaceScanner.h"
 #include "gui/widgets/CommandAvailability.h"
 
 #include <QAction>
@@ -47,6 +48,10 @@ ScannerMenus::ScannerMenus(GrfCommView& view) : QObject(&view), m_view(view) {
     connect(m_currentStatus, &QAction::triggered, this, [this] { m_view.scannerCommand(32794); });
     m_refreshConnection = makeAction("Refresh Connection", "actionRefreshConnection", 32956);
     connect(m_refreshConnection, &QAction::triggered, &m_view, &GrfCommView::refreshConnection);
+    // No menu of the design carries Replace Scanner; it acts on one scanner,
+    // so it sits with the other commands of the scanner's own menu.
+    m_replaceScanner = makeAction("Replace Scanner...", "actionReplaceScanner", 32975);
+    connect(m_replaceScanner, &QAction::triggered, this, [this] { m_view.replaceScanner().start(); });
     m_signalBarBottom = makeAction("Signal Bar Bottom...", "actionSignalBarBottom", 32929);
     connect(m_signalBarBottom, &QAction::triggered, this, [this] { m_view.editing().signalBarBottom(); });
     updateCommands();
@@ -55,6 +60,8 @@ ScannerMenus::ScannerMenus(GrfCommView& view) : QObject(&view), m_view(view) {
 void ScannerMenus::updateCommands() {
     const bool editorBuilt = FileEditorHost::factoryInstalled();
     widgets::setBuilt(*m_setupProgram, editorBuilt);
+    // The replacement works through a File Editor of its own.
+    widgets::setBuilt(*m_replaceScanner, editorBuilt);
     if (editorBuilt) {
         m_setupProgram->setEnabled(!m_view.fileEditorHost().shown());
     }
@@ -105,6 +112,7 @@ QMenu* ScannerMenus::openScannerMenu(FlameIcon& icon) {
     menu->addAction(m_flameFrequency);
     menu->addAction(m_currentStatus);
     menu->addAction(m_refreshConnection);
+    menu->addAction(m_replaceScanner);
     menu->addSeparator();
     menu->addAction(m_signalBarBottom);
     openBelow(*menu, icon, SCANNER_MENU_BELOW);

@@ -24,7 +24,7 @@ public:
 
     // Menu 144: "Setup/Program" (greyed while the File Editor is shown), the
     // "View Scanner File" popup with "File A" to "File D", "Flame Frequency",
-    // "Current Status", "Refresh Connection", and below a separator the
+    // "Current Status", "Refresh Connection", "Replace Scanner...", and below a separator the
     // signal-bar bottom command. Commands whose window (the File Editor, the
     // data windows) is not built are greyed as not available yet.
     QMenu* openScannerMenu(FlameIcon& icon);
@@ -40,6 +40,7 @@ public:
     QAction* flameFrequencyAction() const { return m_flameFrequency; }
     QAction* currentStatusAction() const { return m_currentStatus; }
     QAction* refreshConnectionAction() const { return m_refreshConnection; }
+    QAction* replaceScannerAction() const { return m_replaceScanner; }
     QAction* signalBarBottomAction() const { return m_signalBarBottom; }
 
 private:
@@ -55,6 +56,7 @@ private:
     QAction* m_flameFrequency;
     QAction* m_currentStatus;
     QAction* m_refreshConnection;
+    QAction* m_replaceScanner;
     QAction* m_signalBarBottom;
 };
 

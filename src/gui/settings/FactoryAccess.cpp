@@ -54,8 +54,8 @@ bool askFactoryAccess(QWidget* parent, FactoryPasswordDia::Text which, uint32_t 
     if (accepts(dialog.entry(), serialValue, startupComplete)) {
         return true;
     }
-    services::tell(core::settings::FACTORY_PASSWORD_REFUSED_CAPTION, core::settings::FACTORY_PASSWORD_REFUSED_TEXT,
-                   core::NoticeIcon::Error);
+    services::tell(core::settings::FACTORY_PASSWORD_REFUSED_CAPTION,
+                   core::settings::FACTORY_PASSWORD_REFUSED_TEXT, core::NoticeIcon::Error);
     return false;
 }
 

@@ -6,7 +6,6 @@
 #include "core/settings/ConfigWrite.h"
 #include "core/settings/RestoreCheck.h"
 #include "core/settings/SettingsFile.h"
-#include "core/settings/SettingsFileMerge.h"
 #include "gui/services/Notices.h"
 #include "gui/services/Prompts.h"
 
@@ -54,9 +53,7 @@ FileEditBackup::FileEditBackup(Context context, QObject* parent)
       m_exchange(new CommandExchange(*m_context.procedure, this)) {}
 
 void FileEditBackup::tell(const Notice& shown) {
-    if (!m_silent) {
-        services::Notices::current().show(shown);
-    }
+    services::Notices::current().show(shown);
 }
 
 // ---- Save
@@ -75,21 +72,9 @@ void FileEditBackup::save() {
             notice("File Name Error", text(core::settings::INVALID_FILE_NAME_TEXT), NoticeIcon::Error));
         return;
     }
-    m_silent = false;
     m_busy = true;
     m_path = *path;
     QTimer::singleShot(START_DELAY_MS, this, &FileEditBackup::startSave);
-}
-
-void FileEditBackup::saveSilently(const QString& path) {
-    if (m_busy) {
-        emit saveFinished(false);
-        return;
-    }
-    m_silent = true;
-    m_busy = true;
-    m_path = path;
-    startSave();
 }
 
 void FileEditBackup::startSave() {
@@ -115,7 +100,7 @@ void FileEditBackup::afterSecondRead(bool accepted) {
     const auto image = SettingsImage::fromBytes(m_exchange->reply());
     const auto written = core::settings::writeSettingsFile(m_path.toStdString(), *image);
     if (!written.ok()) {
-        if (const auto fileNotice = written.notice(m_silent)) {
+        if (const auto fileNotice = written.notice(false)) {
             services::Notices::current().show(*fileNotice);
         }
         tell(notice(SAVE_CAPTION, text(core::settings::SAVE_FILE_ERROR_TEXT), NoticeIcon::Warning));
@@ -128,9 +113,7 @@ void FileEditBackup::afterSecondRead(bool accepted) {
 
 void FileEditBackup::endSave(bool saved) {
     m_busy = false;
-    if (!m_silent) {
-        m_path.clear();
-    }
+    m_path.clear();
     emit saveFinished(saved);
 }
 
@@ -140,25 +123,17 @@ void FileEditBackup::restore() {
     if (m_busy || !m_context.permitted()) {
         return;
     }
-    const auto path = services::Prompts::current().openFile("Restore Scanner File", FILTER, "*.spt");
+    const auto path = askRestoreFile();
     if (!path) {
         return;
     }
-    m_silent = false;
     m_busy = true;
     m_path = *path;
     QTimer::singleShot(START_DELAY_MS, this, &FileEditBackup::startRestore);
 }
 
-void FileEditBackup::restoreSilently(const QString& path) {
-    if (m_busy) {
-        emit restoreFinished(false);
-        return;
-    }
-    m_silent = true;
-    m_busy = true;
-    m_path = path;
-    startRestore();
+std::optional<QString> FileEditBackup::askRestoreFile() {
+    return services::Prompts::current().openFile("Restore Scanner File", FILTER, "*.spt");
 }
 
 void FileEditBackup::startRestore() {
@@ -177,7 +152,7 @@ void FileEditBackup::afterScannerRead(bool accepted) {
     const auto read = core::settings::readSettingsFile(m_path.toStdString(), file);
     if (!read.ok()) {
         // The reader's own notice says what went wrong.
-        if (const auto fileNotice = read.notice(m_silent)) {
+        if (const auto fileNotice = read.notice(false)) {
             services::Notices::current().show(*fileNotice);
         }
         endRestore(false, {}, false);
@@ -188,7 +163,7 @@ void FileEditBackup::afterScannerRead(bool accepted) {
         endRestore(false, {}, false);
         return;
     }
-    if (file.address() != m_context.address && !m_silent) {
+    if (file.address() != m_context.address) {
         const QString question = text(core::settings::OTHER_ADDRESS_QUESTION_START) + m_path +
                                  text(core::settings::OTHER_ADDRESS_QUESTION_END);
         if (services::Notices::current().show(
@@ -199,8 +174,7 @@ void FileEditBackup::afterScannerRead(bool accepted) {
     }
     tell(notice(COPY_ALERT_CAPTION, text(core::settings::TEST_AFTER_COPY_TEXT), NoticeIcon::Warning));
     if (file.address() != m_context.address) {
-        // Answered No (or, silently, a file of another address): nothing is
-        // written.
+        // Answered No: nothing is written.
         endRestore(false, {}, false);
         return;
     }
@@ -209,14 +183,9 @@ void FileEditBackup::afterScannerRead(bool accepted) {
 
 void FileEditBackup::writeRestore(SettingsImage file) {
     const core::protocol::CommandSet commands;
-    core::protocol::RequestFrame frame;
-    if (m_silent) {
-        const SettingsImage merged = core::settings::prepareMergedRestoreWrite(file, *m_scanner);
-        frame = commands.writeConfigPage(m_context.address, merged.bytes, merged.selector());
-    } else {
-        core::settings::prepareRestoreWrite(file, *m_scanner);
-        frame = commands.writeConfigPage(m_context.address, file.bytes, core::settings::SELECTOR_COMMON_DATA);
-    }
+    core::settings::prepareRestoreWrite(file, *m_scanner);
+    const core::protocol::RequestFrame frame =
+        commands.writeConfigPage(m_context.address, file.bytes, core::settings::SELECTOR_COMMON_DATA);
     m_exchange->run(frame, {1}, [this](bool accepted) {
         endRestore(accepted,
                    accepted ? m_path + text(core::settings::COPIED_TEXT)
@@ -231,9 +200,7 @@ void FileEditBackup::endRestore(bool restored, const QString& report, bool faile
         tell(notice(COPY_CAPTION, report, failed ? NoticeIcon::Error : NoticeIcon::Information));
     }
     m_busy = false;
-    if (!m_silent) {
-        m_path.clear();
-    }
+    m_path.clear();
     emit restoreFinished(restored);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The File Editor's Backup menu and its print command: a scanner's settings
 // saved to a settings file and restored from one, with every question and
-// notice of the window, or silently for the scanner replacement, which reads
-// only the result. The requests go through the editor's command message with
+// notice of the window. The requests go through the editor's command message with
 // the engine's exchange procedure, polled from a timer: the window and every
 // other one stay live meanwhile.
 #include "core/Notice.h"
@@ -40,10 +39,9 @@ public:
     // Backup > "&Save Scanner File" and "&Restore Scanner File".
     void save();
     void restore();
-    // The same without a dialog or a message box, into or from `path`; the
-    // result comes as saveFinished / restoreFinished.
-    void saveSilently(const QString& path);
-    void restoreSilently(const QString& path);
+
+    // The settings file to restore from, as Restore Scanner File asks for it.
+    static std::optional<QString> askRestoreFile();
 
     // The standard Print command (57607): one page on the chosen printer.
     static void print(QPrinter& printer);
@@ -62,13 +60,11 @@ private:
     void writeRestore(core::settings::SettingsImage file);
     void endSave(bool saved);
     void endRestore(bool restored, const QString& report, bool failed);
-    // Shows the notice unless silent.
     void tell(const core::Notice& notice);
 
     Context m_context;
     CommandExchange* m_exchange;
     bool m_busy = false;
-    bool m_silent = false;
     QString m_path;
     std::optional<core::settings::SettingsImage> m_scanner;
 };

@@ -235,10 +235,10 @@ void FileEditDia::readSettings() {
         m_settingsTimer->start(services::intervals().editorSettingsRefresh);
         return;
     }
-    if (m_editBusy || (m_learning && m_learning->active()) ||
+    if (m_editBusy || m_silent || (m_learning && m_learning->active()) ||
         !m_link->startIdentityRead(std::chrono::steady_clock::now())) {
-        // The command message is busy with an edit, a backup or the wizard:
-        // the read follows it.
+        // The command message is busy with an edit, a backup, the wizard or
+        // the scanner replacement: the read follows it.
         m_settingsTimer->start(services::intervals().editorEditStart);
         return;
     }
@@ -430,6 +430,10 @@ void FileEditDia::buildCommands() {
                                         }
                                     }},
                                    *m_menus, this);
+}
+
+core::protocol::ExchangeProcedure* FileEditDia::commandProcedure() const {
+    return m_link ? &m_link->commandProcedure() : nullptr;
 }
 
 bool FileEditDia::commandBusy() const {

@@ -47,6 +47,10 @@ public:
     ~FileEditDia() override;
 
     bool silent() const { return m_silent; }
+    // Silent, the editor asks nothing and leaves its command message to the
+    // scanner replacement that made it.
+    void setSilent(bool silent) { m_silent = silent; }
+    core::protocol::ExchangeProcedure* commandProcedure() const;
     bool programmingEnabled() const { return m_permission.programmingEnabled(); }
     bool painted() const { return m_painted; }
 

@@ -41,6 +41,8 @@ public:
 
     QWidget* widget() override { return &window; }
     bool silent() const override { return false; }
+    void setSilent(bool) override {}
+    core::protocol::ExchangeProcedure* commandProcedure() override { return nullptr; }
     bool programmingEnabled() const override { return programming; }
     bool painted() const override { return wasPainted; }
     void refreshStatus() override { ++refreshes; }
@@ -167,7 +169,7 @@ void GrfCommViewMenusTest::scannerMenuOpensBelowTheIconWithItsCommands() {
     QCOMPARE(menu->pos(), icon.mapToGlobal(QPoint(0, 28)));
     QCOMPARE(texts(*menu),
              (QStringList{"Setup/Program", "View Scanner File", "Flame Frequency", "Current Status",
-                          "Refresh Connection", "-", "Signal Bar Bottom..."}));
+                          "Refresh Connection", "Replace Scanner...", "-", "Signal Bar Bottom..."}));
     QVERIFY(menu->actions().front()->isEnabled());
     const auto* files = menu->findChild<QMenu*>("menuViewScannerFile");
     QVERIFY(files);

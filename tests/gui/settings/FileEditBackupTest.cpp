@@ -1,10 +1,10 @@
 // The File Editor's Backup commands against simulated scanners on a real
-// pseudo-terminal: what reaches the file and the scanner, every question and
-// notice on the way, and the silent form the scanner replacement uses.
+// pseudo-terminal: what reaches the file and the scanner, and every question
+// and notice on the way.
+#include "gui/settings/FileEditBackup.h"
 #include "core/protocol/ExchangeProcedure.h"
 #include "core/settings/ActiveFileEditRun.h"
 #include "core/settings/SettingsFile.h"
-#include "gui/settings/FileEditBackup.h"
 #include "support/AppTestSupport.h"
 #include "support/ScanLine.h"
 #include "support/TestClasses.h"
@@ -37,7 +37,6 @@ private slots:
     void restoreRefusesAnotherGenerationBelowFour();
     void anotherAddressAnsweredNoWritesNothingButCautions();
     void saveRefusesNamesWithoutTheSettingsExtension();
-    void silentRestoreMergesAndOnlyReportsItsResult();
     void printPutsThePageOnTheChosenPrinter();
 
 private:
@@ -169,24 +168,6 @@ void FileEditBackupTest::saveRefusesNamesWithoutTheSettingsExtension() {
     m_permitted = false;
     backup.save();
     QCOMPARE(prompts->fileCaptions.size(), 1);
-}
-
-void FileEditBackupTest::silentRestoreMergesAndOnlyReportsItsResult() {
-    setThreshold(2, 190);
-    QVERIFY(save(2, "old.spt"));
-    notices->shown.clear();
-    // The replacement unit answers at the old one's address before the
-    // restore, so the file is for this address.
-    FileEditBackup& backup = backupOf(2);
-    setThreshold(2, 100);
-    QSignalSpy restored(&backup, &FileEditBackup::restoreFinished);
-    backup.restoreSilently(file("old.spt"));
-    QVERIFY(restored.wait(10000));
-    QVERIFY(restored.at(0).at(0).toBool());
-    QVERIFY(notices->shown.empty());
-    QCOMPARE(fileA(2).threshold(), uint8_t(190));
-    // The unit keeps its own serial number.
-    QCOMPARE(line->bus.settings(2)->serialNumber(), 512345u);
 }
 
 void FileEditBackupTest::printPutsThePageOnTheChosenPrinter() {

@@ -1,8 +1,5 @@
 #include "support/EditorLine.h"
 
-#include "core/protocol/CommandSet.h"
-#include "core/protocol/ExchangeProcedure.h"
-#include "core/settings/ConfigWrite.h"
 #include "gui/settings/FileEditContext.h"
 #include "support/AppTestSupport.h"
 
@@ -73,17 +70,7 @@ bool EditorFixture::setFlame(bool on) {
 }
 
 bool EditorFixture::writeScanner(core::settings::SettingsImage image) {
-    auto message = std::make_unique<core::link::CommMessage>();
-    line->port().Register(*message, true);
-    core::protocol::ExchangeProcedure procedure(line->port(), *message);
-    const core::protocol::CommandSet commands;
-    const bool written =
-        core::protocol::runToEnd(
-            procedure, commands.writeConfigPage(address, image.bytes, core::settings::SELECTOR_COMMON_DATA),
-            {1})
-            .accepted;
-    line->port().retire(std::move(message));
-    return written;
+    return line->writeSettings(address, image);
 }
 
 bool EditorFixture::settled() {

@@ -1,5 +1,8 @@
 #include "support/ScanLine.h"
 
+#include "core/protocol/CommandSet.h"
+#include "core/protocol/ExchangeProcedure.h"
+#include "core/settings/ConfigWrite.h"
 #include "gui/network/AppMessageSession.h"
 #include "gui/network/SetCommAddress.h"
 #include "gui/network/WhosDia.h"
@@ -39,6 +42,20 @@ ScanLine::~ScanLine() {
 
 bool ScanLine::ready() const {
     return m_tracing && m_port && m_port->openResult() == core::link::CommOpenResult::Running;
+}
+
+bool ScanLine::writeSettings(uint8_t address, const core::settings::SettingsImage& image) {
+    auto message = std::make_unique<core::link::CommMessage>();
+    port().Register(*message, true);
+    core::protocol::ExchangeProcedure procedure(port(), *message);
+    const core::protocol::CommandSet commands;
+    const bool written =
+        core::protocol::runToEnd(
+            procedure, commands.writeConfigPage(address, image.bytes, core::settings::SELECTOR_COMMON_DATA),
+            {1})
+            .accepted;
+    port().retire(std::move(message));
+    return written;
 }
 
 int ScanLine::framesReceived(const QString& bytes) const {

@@ -5,6 +5,7 @@
 // tests start from and how they use the Find Connected Scanners and Set Scanner
 // Address windows.
 #include "core/link/CommPort.h"
+#include "core/settings/SettingsImage.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
 #include "support/GuiTestEnvironment.h"
@@ -51,6 +52,10 @@ public:
     // Waits until every message handed to the port to free is freed, the
     // worker having let go of it. False if that did not come.
     [[nodiscard]] bool keepsNothingRetired();
+
+    // Puts `image` into the scanner at `address` with a configuration write
+    // of the test's own, as another program on the line would.
+    [[nodiscard]] bool writeSettings(uint8_t address, const core::settings::SettingsImage& image);
 
     sim::Bus bus;
     sim::PtyServer server{bus};
