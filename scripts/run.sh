@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds SptComm and runs it against a simulated line of scanners: the program
 # with its own simulated line (sptcomm --simulate) when there is a display;
-# otherwise the line in this terminal (sptsim, watched with sptctl).
+# otherwise the line in this terminal (sptsim, watched with sptctl monitor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,25 +19,27 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exec "$bin/sptcomm" --simulate "$@"
 fi
 
-echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): showing the simulated line in this terminal."
+echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): watching the simulated line in this terminal."
 sleep 2
-line="${XDG_RUNTIME_DIR:-/tmp}/sptcomm-demo-line-$$"
-"$bin/sptsim" --link "$line" --wire-timing \
+work=$(mktemp -d "${TMPDIR:-/tmp}/sptcomm-demo-XXXXXX")
+line="$work/line"
+"$bin/sptsim" --link "$line" --wire-timing --network "$work/Demo.grf" \
     --scanner 1:123456:5.5 --scanner 2:354321:5.6 --scanner 3:654321:5.7 --scanner 4:712345:6.0 &
 sim=$!
-trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null' EXIT INT TERM
+trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null; rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 for _ in $(seq 50); do
     [ -e "$line" ] && break
     sleep 0.1
 done
 
-echo "Simulated line at $line with scanners 1 to 4. Ctrl-C stops."
-while true; do
-    clear 2>/dev/null || true
-    date '+%H:%M:%S'
-    for address in 1 2 3 4; do
-        "$bin/sptctl" status --port "$line" --address "$address" || true
-        echo
-    done
-    sleep 1
-done
+# The network window's watch without the window: a live table, and the
+# network's log beside the network file. Ctrl-C ends the monitor, which closes
+# its log as the program does; the log is shown before the folder goes (so
+# the script itself lives on through that Ctrl-C).
+trap ':' INT
+"$bin/sptctl" monitor "$work/Demo.grf" --port "$line" --log || true
+echo
+echo "The network log it wrote ($work/Demo.log):"
+cat "$work/Demo.log" 2>/dev/null || true
+echo

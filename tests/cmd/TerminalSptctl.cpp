@@ -85,6 +85,10 @@ void TerminalSptctl::type(const std::string& line) {
     }
 }
 
+void TerminalSptctl::signal(int number) {
+    kill(pid_, number);
+}
+
 int TerminalSptctl::finish() {
     // Drain what is left, so that sptctl never blocks on a full terminal.
     waitFor(std::string(1, '\0'), std::chrono::seconds(30));

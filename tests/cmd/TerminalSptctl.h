@@ -20,6 +20,7 @@ public:
     // quiet for `patience` first.
     bool waitFor(const std::string& text, std::chrono::milliseconds patience = std::chrono::seconds(30));
     void type(const std::string& line);
+    void signal(int number);
     // Waits for sptctl to end; its exit code, or -1.
     int finish();
     const std::string& printed() const { return printed_; }

@@ -41,7 +41,7 @@ LinkSession::LinkSession(const std::string& portPath) {
     } else if (error == EBUSY || error == EWOULDBLOCK) {
         reason += " (another program is using the port)";
     }
-    throw PortError{"cannot open " + portPath + ": " + reason};
+    throw PortError{"cannot open " + portPath + ": " + reason, error};
 }
 
 LinkSession::~LinkSession() {

@@ -20,6 +20,8 @@ std::string statusName(int32_t status);
 // A port that does not open throws a PortError (exit code 2).
 struct PortError {
     std::string message;
+    // errno of the failed open; EBUSY when another program holds the port.
+    int error = 0;
 };
 
 class LinkSession {

@@ -44,6 +44,8 @@ std::string usage() {
            "  --garbage-every N         put line noise before every Nth reply\n"
            "  --restart-ms MS           silence after a Bluetooth passcode change (default 4000)\n"
            "  --trace FILE              one line per received frame: microseconds and hex bytes\n"
+           "  --network FILE.grf        also save a network file with a bar icon \"Burner N\" for\n"
+           "                            each scanner at its address N (for sptctl monitor)\n"
            "  --help                    this text\n"
            "\n"
            "Commands on standard input, one per line (each answers ok, a result, or error: why):\n" +
@@ -90,6 +92,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& words) {
             options.flameOn = value == "on";
         } else if (word == "--trace") {
             options.tracePath = value;
+        } else if (word == "--network") {
+            options.networkPath = value;
         } else if (word == "--late-ms" || word == "--restart-ms") {
             const auto ms = count(value);
             if (!ms) {

@@ -18,6 +18,7 @@ struct SimOptions {
     sim::FaultSettings faults;
     std::chrono::milliseconds restartTime{0};
     std::string tracePath;
+    std::string networkPath;
     bool help = false;
 };
 

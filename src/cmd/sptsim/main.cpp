@@ -1,5 +1,6 @@
 // sptsim: simulated flame scanners on a pseudo-terminal, steered from standard
 // input. See --help.
+#include "SimNetwork.h"
 #include "SimOptions.h"
 
 #include "sim/Bus.h"
@@ -127,6 +128,14 @@ int main(int argc, char** argv) {
         }
     }
     bus.setFlameAll(options.flameOn);
+    if (!options.networkPath.empty()) {
+        const core::io::FileResult saved = sptsim::saveNetworkOf(options.scanners, options.networkPath);
+        if (!saved.ok) {
+            std::cerr << "sptsim: cannot save the network " << options.networkPath << ": " << saved.error
+                      << '\n';
+            return 1;
+        }
+    }
 
     sim::PtyServer server(bus);
     server.setWireTiming(options.wireTiming);

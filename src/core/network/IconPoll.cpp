@@ -1,6 +1,7 @@
 #include "core/network/IconPoll.h"
 
 #include "core/network/FlameIconTexts.h"
+#include "core/network/NetworkEditing.h"
 
 #include <algorithm>
 #include <span>
@@ -29,6 +30,17 @@ constexpr int MODEL_3 = 3;
 constexpr int32_t MODEL_INDEX_3 = 2;
 
 } // namespace
+
+IconSetup iconSetup(NetworkRecord& record, int address) {
+    IconSetup setup;
+    setup.address = static_cast<uint8_t>(address);
+    setup.name = record.name(address);
+    setup.group = record.group(address);
+    setup.style = repairIconKind(record, address);
+    setup.signalBottom = record.signalBottom(address);
+    setup.modelIndex = record.modelIndex(address);
+    return setup;
+}
 
 IconPoll::IconPoll(const IconSetup& setup)
     : address_(setup.address), name_(setup.name), group_(setup.group), modelIndex_(setup.modelIndex),

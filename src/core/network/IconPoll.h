@@ -13,6 +13,7 @@
 // worker only through its atomics: a request is written only while no
 // exchange is outstanding, and published by raising `pending` last; a reply
 // is read only after `status` (acquire) says the exchange is over.
+#include "core/Notice.h"
 #include "core/link/CommMessage.h"
 #include "core/network/FlameIconState.h"
 #include "core/network/FlameIconView.h"
@@ -20,7 +21,6 @@
 #include "core/network/IconAddressAssignment.h"
 #include "core/network/IconReplies.h"
 #include "core/network/IconRequests.h"
-#include "core/Notice.h"
 #include "core/network/NetworkRecord.h"
 #include "core/protocol/CommandSet.h"
 
@@ -57,6 +57,10 @@ struct IconSetup {
     // 0, 1 or 2 (2: a model 3 or 3+ scanner).
     int32_t modelIndex = 0;
 };
+
+// The setup of the icon for `address` of a network record; an icon kind the
+// window does not know becomes a picture icon, in the record too.
+IconSetup iconSetup(NetworkRecord& record, int address);
 
 // The icon's one-shot timers to start now.
 struct IconTimers {

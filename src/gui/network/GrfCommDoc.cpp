@@ -156,15 +156,6 @@ void GrfCommDoc::recordEdited() {
     emit recordChanged();
 }
 
-void GrfCommDoc::statusEntry(int address, std::string_view name, int flameState, std::string_view flameText,
-                             std::string_view reasonText) {
-    m_network.log().statusEntry(address, name, flameState, flameText, reasonText);
-}
-
-void GrfCommDoc::fileChangeEntry(int address, std::string_view name, char oldLetter, char newLetter) {
-    m_network.log().fileChangeEntry(address, name, oldLetter, newLetter);
-}
-
 std::string GrfCommDoc::lastLogLine() const {
     return m_network.log().lastLine();
 }

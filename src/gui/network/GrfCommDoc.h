@@ -73,10 +73,6 @@ public:
     void recordEdited();
     core::network::NetworkDocument& network() { return m_network; }
 
-    // The network window's log entries (nothing while the log does not run).
-    void statusEntry(int address, std::string_view name, int flameState, std::string_view flameText,
-                     std::string_view reasonText);
-    void fileChangeEntry(int address, std::string_view name, char oldLetter, char newLetter);
     // The log's most recent line, and the lines of its list that mention
     // `text` (for the service-information report).
     std::string lastLogLine() const;

@@ -103,13 +103,7 @@ int GrfCommView::positionOf(const FlameIcon* icon) const {
 
 FlameIcon* GrfCommView::createIcon(int address, std::optional<QPoint> at) {
     NetworkRecord& record = m_document.record();
-    core::network::IconSetup setup;
-    setup.address = static_cast<uint8_t>(address);
-    setup.name = record.name(address);
-    setup.group = record.group(address);
-    setup.style = core::network::repairIconKind(record, address);
-    setup.signalBottom = record.signalBottom(address);
-    setup.modelIndex = record.modelIndex(address);
+    const core::network::IconSetup setup = core::network::iconSetup(record, address);
     auto* icon = new FlameIcon(setup, m_services.link, this);
     icon->setIconColour(record.iconColour(address));
     icon->move(at.value_or(QPoint(record.iconX(address), record.iconY(address))));

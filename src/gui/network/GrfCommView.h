@@ -8,12 +8,14 @@
 // arrange, colours) are NetworkEditCommands; the File Editor of one scanner at
 // a time and its programming mode are FileEditorHost's; the strip chart of a
 // network with strip icons is NetworkStripChart's; the decisions of the tick
-// are core::network::NetworkTick.
+// are core::network::NetworkTick, and its walk over the icons
+// core::network::tickIcons, which sptctl's monitor runs too.
 //
 // Its menus ("Add/Remove &Scanners", "&Scanner Status", "&Display Options")
 // are QMenus that are direct children of this window, which the main window
 // shows while the window is the current one.
 #include "core/network/NetworkTick.h"
+#include "core/network/TickedNetwork.h"
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfInitDialog.h"
 #include "gui/network/NetworkServices.h"
@@ -42,7 +44,7 @@ class NetworkStripChart;
 class ReplaceScanner;
 class ScannerMenus;
 
-class GrfCommView : public QWidget {
+class GrfCommView : public QWidget, private core::network::TickedNetwork {
     Q_OBJECT
 public:
     // The view the document manager makes, with the application's services.
@@ -131,7 +133,16 @@ private:
     bool isActiveView() const;
     void closeInitDialog();
     void refreshIconConnection(FlameIcon& icon);
-    void logIcon(int position, FlameIcon& icon);
+
+    // The icons as the tick walks them.
+    std::size_t iconCount() const override { return m_icons.size(); }
+    bool iconEnabled(std::size_t position) const override;
+    const core::network::IconPoll& iconPoll(std::size_t position) const override;
+    Step pollStep(std::size_t position) override;
+    void refreshIconConnection(std::size_t position) override;
+    void clearFileChange(std::size_t position) override;
+    core::network::NetworkLog& log() override;
+    bool logCommErrors() const override;
 
     GrfCommDoc& m_document;
     NetworkServices m_services;

@@ -2,7 +2,6 @@
 // the periodic connection refresh and the report of the first poll cycle.
 #include "gui/network/GrfCommView.h"
 
-#include "core/network/ScannerReason.h"
 #include "gui/network/FileEditorHost.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/services/Notices.h"
@@ -11,8 +10,6 @@
 #include <QMdiSubWindow>
 
 namespace gui::network {
-
-using core::network::ICON_MAX_ERRORS;
 
 void GrfCommView::onTick() {
     // A notice shown during a tick runs its own event loop, where the timer
@@ -57,29 +54,8 @@ void GrfCommView::runTick() {
     }
 
     m_tick.begin();
-    for (std::size_t p = 0; p < m_icons.size(); ++p) {
-        FlameIcon* icon = m_icons[p];
-        if (!icon->iconEnabled()) {
-            continue;
-        }
-        if (icon->poll().errorCount() >= ICON_MAX_ERRORS) {
-            m_tick.silentIcon(icon->poll().name());
-            continue;
-        }
-        const QPointer<FlameIcon> iconAlive(icon);
-        icon->pollStep();
-        // A question the step asked may have let the operator close the
-        // network; the icons are only ever removed by commands.
-        if (!alive) {
-            return;
-        }
-        if (!iconAlive || p >= m_icons.size() || m_icons[p] != icon) {
-            continue;
-        }
-        logIcon(static_cast<int>(p), *icon);
-        if (m_tick.refreshDue(static_cast<int>(p))) {
-            refreshIconConnection(*icon);
-        }
+    if (!core::network::tickIcons(m_tick, *this)) {
+        return;
     }
 
     m_fileEditor->refreshStatus();
@@ -94,29 +70,44 @@ void GrfCommView::runTick() {
     }
 }
 
-void GrfCommView::logIcon(int position, FlameIcon& icon) {
-    const core::network::IconPoll& poll = icon.poll();
-    const std::string& flameText = poll.view().flameStateText();
-    const std::string reasonText = core::network::loggedReasonText(poll.status(), poll.reasonText());
-    const auto& view = poll.view();
-    const core::network::TickIconState state{.flameText = flameText,
-                                             .reasonText = reasonText,
-                                             .fileChanged = view.fileChanged(),
-                                             .previousFileLetter = view.previousFileLetter(),
-                                             .pollStepCount = poll.pollStepCount(),
-                                             .errorCount = poll.errorCount()};
-    const core::network::TickEntries entries = m_tick.polledIcon(position, state, m_document.logCommErrors());
-    if (entries.fileChange) {
-        m_document.fileChangeEntry(icon.address(), poll.name(), view.previousFileLetter(),
-                                   view.shownFileLetter());
+bool GrfCommView::iconEnabled(std::size_t position) const {
+    return m_icons[position]->iconEnabled();
+}
+
+const core::network::IconPoll& GrfCommView::iconPoll(std::size_t position) const {
+    return m_icons[position]->poll();
+}
+
+core::network::TickedNetwork::Step GrfCommView::pollStep(std::size_t position) {
+    const QPointer<GrfCommView> alive(this);
+    FlameIcon* icon = m_icons[position];
+    const QPointer<FlameIcon> iconAlive(icon);
+    icon->pollStep();
+    // A question the step asked may have let the operator close the network;
+    // the icons are only ever removed by commands.
+    if (!alive) {
+        return Step::NetworkGone;
     }
-    if (entries.clearFileChange) {
-        icon.clearFileChange();
+    if (!iconAlive || position >= m_icons.size() || m_icons[position] != icon) {
+        return Step::IconGone;
     }
-    if (entries.status) {
-        m_document.statusEntry(icon.address(), poll.name(), static_cast<int>(poll.flameState()), flameText,
-                               reasonText);
-    }
+    return Step::Done;
+}
+
+void GrfCommView::refreshIconConnection(std::size_t position) {
+    refreshIconConnection(*m_icons[position]);
+}
+
+void GrfCommView::clearFileChange(std::size_t position) {
+    m_icons[position]->clearFileChange();
+}
+
+core::network::NetworkLog& GrfCommView::log() {
+    return m_document.network().log();
+}
+
+bool GrfCommView::logCommErrors() const {
+    return m_document.logCommErrors();
 }
 
 } // namespace gui::network

@@ -230,9 +230,9 @@ void GrfCommDocTest::logStartsBesideTheNetworkAndMovesWithSaveAs() {
     QCOMPARE(document.logWindow()->lines(), QStringList{QString::fromLatin1(created.chopped(1))});
     QCOMPARE(document.logWindow()->windowTitle(), file("Boiler.log"));
 
-    document.statusEntry(12, "Burner 1", 2, "Flame Off", "Signal Below Threshold");
+    document.network().log().statusEntry(12, "Burner 1", 2, "Flame Off", "Signal Below Threshold");
     QVERIFY(document.store(file("Boiler2.grf")));
-    document.statusEntry(5, "Kiln", 1, "Flame On", "");
+    document.network().log().statusEntry(5, "Kiln", 1, "Flame On", "");
 
     const QByteArray old = readFile(file("Boiler.log"));
     QVERIFY(old.contains("Signal Below Threshold"));
@@ -251,7 +251,7 @@ void GrfCommDocTest::closingWithoutLogSaveAsStillWritesTheClosingLines() {
     QVERIFY(document.load(writeBoiler()));
     document.setLogEnabled(true);
     document.startLog();
-    document.statusEntry(12, "Burner 1", 2, "Flame Off", "Signal Below Threshold");
+    document.network().log().statusEntry(12, "Burner 1", 2, "Flame Off", "Signal Below Threshold");
 
     m_session->prompts.files = {std::nullopt};
     document.closed();

@@ -57,7 +57,7 @@ void LogCommDocTest::logOfAnOpenNetworkIsRefusedUntilItIsFinished() {
     network.setLogEnabled(true);
     QVERIFY(network.createNew());
     QVERIFY(network.store(file("Boiler.grf")));
-    network.statusEntry(12, "Burner 1", 2, "Flame Off", "Lockout");
+    network.network().log().statusEntry(12, "Burner 1", 2, "Flame Off", "Lockout");
 
     LogCommDoc refused;
     QVERIFY(!refused.load(file("Boiler.log")));

@@ -1,0 +1,87 @@
+#include "MonitorNetwork.h"
+
+#include "core/network/NetworkEditing.h"
+
+#include <utility>
+
+namespace sptctl {
+
+using core::network::IconClock;
+using core::network::IconPoll;
+
+MonitorNetwork::MonitorNetwork(core::network::NetworkDocument& document, core::link::CommPort& port,
+                               std::function<void(const core::Notice&)> tell)
+    : m_document(document), m_port(port), m_tell(std::move(tell)) {
+    core::network::NetworkRecord& record = document.record();
+    const std::vector<int> addresses =
+        document.valid() ? core::network::iconAddresses(record) : std::vector<int>{};
+    m_icons.reserve(addresses.size());
+    for (const int address : addresses) {
+        Icon icon{IconPoll(core::network::iconSetup(record, address)),
+                  std::make_unique<core::link::CommMessage>()};
+        icon.poll.prepareMessage(*icon.message);
+        m_port.Register(*icon.message, false);
+        m_icons.push_back(std::move(icon));
+    }
+    m_port.wake();
+}
+
+MonitorNetwork::~MonitorNetwork() {
+    for (Icon& icon : m_icons) {
+        m_port.retire(std::move(icon.message));
+    }
+}
+
+void MonitorNetwork::tick(IconClock::time_point now) {
+    m_now = now;
+    if (!m_silentRetryAt) {
+        m_silentRetryAt = now + MONITOR_SILENT_RETRY;
+    } else if (now >= *m_silentRetryAt) {
+        m_silentRetryAt = now + MONITOR_SILENT_RETRY;
+        for (Icon& icon : m_icons) {
+            icon.poll.silentRetryTimer();
+        }
+    }
+    m_tick.begin();
+    core::network::tickIcons(m_tick, *this);
+    if (const auto notice = m_tick.end(m_document.log().running())) {
+        m_tell(*notice);
+    }
+}
+
+core::network::TickedNetwork::Step MonitorNetwork::pollStep(std::size_t position) {
+    Icon& icon = m_icons[position];
+    startTimers(icon, icon.poll.evaluate(*icon.message, m_now).timers);
+    // Nobody is there to answer the communication-delay question: the
+    // monitor is told, keeps running, and the icon shows its time-out state.
+    const core::network::WatchdogLimits limits;
+    const auto delayed = [this, &icon, &limits] {
+        m_tell({"Communications Error",
+                "Scanner " + std::to_string(icon.poll.address()) + " (" + icon.poll.name() +
+                    "): an exchange has not ended for more than " + std::to_string(limits.question.count()) +
+                    " ms.",
+                core::NoticeIcon::Error});
+        return false;
+    };
+    const auto start = icon.poll.startNextRequest(*icon.message, m_now, limits, delayed);
+    startTimers(icon, start.timers);
+    if (start.sent) {
+        m_port.wake();
+    }
+    return Step::Done;
+}
+
+void MonitorNetwork::startTimers(Icon& icon, const core::network::IconTimers& timers) {
+    // The window's one-shot timers run at once here: there is no screen for
+    // their short delays to let settle.
+    if (timers.identity) {
+        icon.poll.identityTimer();
+    }
+    if (timers.addressConflict) {
+        if (const auto notice = icon.poll.addressConflictTimer(*icon.message)) {
+            m_tell(*notice);
+        }
+    }
+}
+
+} // namespace sptctl
