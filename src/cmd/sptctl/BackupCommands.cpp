@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 #include "LinkSession.h"
+#include "ScannerNow.h"
 #include "SptCommands.h"
 
 #include "core/analysis/HistoryNotices.h"
@@ -25,18 +26,6 @@ using namespace core::link;
 using namespace core::settings;
 
 namespace {
-
-// Reads the scanner's settings image, trying up to `attempts` times. Empty,
-// with the reason in `problem`, when no usable reply came.
-std::optional<SettingsImage> readSettings(LinkSession& session, CommMessage& message, uint8_t address,
-                                          int attempts, std::string& problem) {
-    const auto result = session.request(message, core::protocol::CommandSet().readIdentity(address), {attempts});
-    if (!result.accepted) {
-        problem = replyProblem(result.lastStatus, message, address);
-        return std::nullopt;
-    }
-    return SettingsImage::fromBytes(std::span(message.rxBuffer).first(SettingsImage::SIZE));
-}
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

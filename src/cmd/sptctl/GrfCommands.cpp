@@ -1,10 +1,12 @@
 #include "GrfCommands.h"
 
 #include "Arguments.h"
+#include "GrfEditCommands.h"
 #include "Json.h"
 
 #include "core/network/NetworkEditing.h"
 #include "core/network/NetworkFile.h"
+#include "core/network/ScannerEntry.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,20 +17,6 @@ namespace sptctl {
 using namespace core::network;
 
 namespace {
-
-std::string iconKindText(int32_t kind) {
-    switch (kind) {
-    case ICON_PICTURE:
-        return "picture";
-    case ICON_BAR:
-        return "bar";
-    case ICON_STRIP:
-        return "strip";
-    default:
-        // The window builds a picture icon for it.
-        return "unknown";
-    }
-}
 
 std::string learnedFileText(int32_t file) {
     if (file >= 0 && file <= 3) {
@@ -82,7 +70,7 @@ JsonObject scannerJson(const NetworkRecord& record, int address) {
         .add("name", record.name(address))
         .add("group", record.group(address))
         .add("kind", record.iconKind(address))
-        .add("kindText", iconKindText(record.iconKind(address)))
+        .add("kindText", iconKindName(record.iconKind(address)))
         .add("x", record.iconX(address))
         .add("y", record.iconY(address))
         .add("colour", record.iconColour(address))
@@ -158,7 +146,7 @@ void printText(const std::string& path, const LoadResult& loaded) {
     for (const int address : iconAddresses(record)) {
         std::cout << "\nScanner " << address << "  \"" << record.name(address) << "\"  group \""
                   << record.group(address) << "\"\n"
-                  << "  Icon:             " << iconKindText(record.iconKind(address)) << " ("
+                  << "  Icon:             " << iconKindName(record.iconKind(address)) << " ("
                   << record.iconKind(address) << ") at " << record.iconX(address) << ", "
                   << record.iconY(address) << "\n"
                   << "  Colour:           " << colourText(record.iconColour(address)) << "\n"
@@ -213,7 +201,17 @@ int runShow(const std::vector<std::string>& words) {
 
 int runGrf(const std::vector<std::string>& words) {
     const std::vector<std::string> rest(words.begin() + (words.empty() ? 0 : 1), words.end());
-    return subcommand(words, {"new", "show"}) == "new" ? runNew(rest) : runShow(rest);
+    const std::string which = subcommand(words, {"new", "show", "add", "remove", "import"});
+    if (which == "new") {
+        return runNew(rest);
+    }
+    if (which == "add") {
+        return runGrfAdd(rest);
+    }
+    if (which == "remove") {
+        return runGrfRemove(rest);
+    }
+    return which == "import" ? runGrfImport(rest) : runShow(rest);
 }
 
 } // namespace sptctl

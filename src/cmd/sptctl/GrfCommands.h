@@ -1,5 +1,6 @@
 #pragma once
-// "grf new" and "grf show": network files (.grf) without the network window.
+// "grf new" and "grf show": network files (.grf) without the network window;
+// "grf add", "grf remove" and "grf import" are GrfEditCommands'.
 #include <string>
 #include <vector>
 

@@ -29,4 +29,17 @@ std::optional<ScannerNow> readScanner(LinkSession& session, core::link::CommMess
     return now;
 }
 
+std::optional<core::settings::SettingsImage> readSettings(LinkSession& session,
+                                                          core::link::CommMessage& message, uint8_t address,
+                                                          int attempts, std::string& problem) {
+    const auto result =
+        session.request(message, core::protocol::CommandSet().readIdentity(address), {attempts});
+    if (!result.accepted) {
+        problem = replyProblem(result.lastStatus, message, address);
+        return std::nullopt;
+    }
+    return core::settings::SettingsImage::fromBytes(
+        std::span(message.rxBuffer).first(core::settings::SettingsImage::SIZE));
+}
+
 } // namespace sptctl

@@ -8,6 +8,7 @@
 #include "core/settings/SettingsImage.h"
 
 #include <optional>
+#include <string>
 
 namespace sptctl {
 
@@ -19,5 +20,11 @@ struct ScannerNow {
 // Nothing, after telling standard error why, when either read fails.
 std::optional<ScannerNow> readScanner(LinkSession& session, core::link::CommMessage& message,
                                       uint8_t address);
+
+// Reads only the settings image, trying up to `attempts` times. Empty, with
+// the reason in `problem`, when no usable reply came.
+std::optional<core::settings::SettingsImage> readSettings(LinkSession& session,
+                                                          core::link::CommMessage& message, uint8_t address,
+                                                          int attempts, std::string& problem);
 
 } // namespace sptctl

@@ -10,6 +10,18 @@ bool isScannerAddress(int address) {
     return address >= FIRST_SCANNER_ADDRESS && address <= LAST_SCANNER_ADDRESS;
 }
 
+// A name or group for a 15-byte field of the record, cut at a character
+// boundary so that a UTF-8 name cut short still reads back as typed. A byte
+// that is not a UTF-8 continuation (a Windows name) is a boundary.
+std::string_view fieldText(std::string_view text) {
+    std::size_t length = std::min(text.size(), MAX_TEXT_LENGTH);
+    while (length > 0 && length < text.size() &&
+           (static_cast<unsigned char>(text[length]) & 0xC0U) == 0x80U) {
+        --length;
+    }
+    return text.substr(0, length);
+}
+
 std::string padded(std::string text, std::size_t width) {
     if (text.size() < width) {
         text.append(width - text.size(), ' ');
@@ -69,8 +81,8 @@ AddOutcome addScanner(NetworkRecord& record, int address, std::string_view name,
     record.setIconKind(address, ICON_BAR);
     record.setInUse(address, true);
     record.setCount(record.count() + 1);
-    record.setName(address, name);
-    record.setGroup(address, group);
+    record.setName(address, fieldText(name));
+    record.setGroup(address, fieldText(group));
     record.setAddressEntry(address, address);
     record.setIconColour(address, 0);
     if (const auto scale = modelScaleFromSerial(serialText)) {

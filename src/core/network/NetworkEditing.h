@@ -38,7 +38,7 @@ struct ModelScale {
 std::optional<ModelScale> modelScaleFromSerial(std::string_view serialText);
 
 // Adds a scanner at `address`: kind ICON_BAR, in use, count + 1, name and group
-// (cut to 15 characters), the address entry, colour 0, and the model index and
+// (cut to 15 bytes, never inside a UTF-8 character), the address entry, colour 0, and the model index and
 // signal-bar bottom from the serial number when it implies them. The position
 // and the learned values stay as the address last had them. An address in use
 // is refused before a full network.

@@ -24,19 +24,6 @@ namespace {
 
 using core::network::NetworkRecord;
 
-// A name or group for a 15-character field of the record, as UTF-8 cut at a
-// character boundary, so that a name cut short still reads back as typed.
-std::string recordText(const QString& text) {
-    std::string bytes = text.toStdString();
-    std::size_t length = std::min(bytes.size(), core::network::MAX_TEXT_LENGTH);
-    while (length > 0 && length < bytes.size() &&
-           (static_cast<unsigned char>(bytes[length]) & 0xC0U) == 0x80U) {
-        --length;
-    }
-    bytes.resize(length);
-    return bytes;
-}
-
 QList<std::pair<QString, QVariant>> scannerLines(const NetworkRecord& record) {
     QList<std::pair<QString, QVariant>> lines;
     for (const core::network::ScannerListLine& line : core::network::scannerListLines(record)) {
@@ -97,7 +84,7 @@ bool NetworkEditCommands::add(int address, const QString& name, const QString& g
                               bool arrange, bool factory) {
     GrfCommDoc& document = m_view.document();
     const core::network::AddOutcome outcome = core::network::addScanner(
-        document.record(), address, recordText(name), recordText(group), serialText.toStdString());
+        document.record(), address, name.toStdString(), group.toStdString(), serialText.toStdString());
     if (outcome != core::network::AddOutcome::Added) {
         if (const auto notice = core::network::addNotice(outcome)) {
             services::Notices::current().show(*notice);

@@ -8,6 +8,7 @@
 #include "gui/settings/CommandExchange.h"
 #include "gui/settings/FileEditBackup.h"
 #include "gui/settings/FileEditCommands.h"
+#include "gui/settings/FileEditCompare.h"
 #include "gui/settings/FileEditControls.h"
 #include "gui/settings/FileEditLink.h"
 #include "gui/settings/FileEditMenus.h"
@@ -375,6 +376,7 @@ void FileEditDia::buildBackup() {
     if (!m_link) {
         m_menus->saveScannerFile()->setEnabled(false);
         m_menus->restoreScannerFile()->setEnabled(false);
+        m_menus->compareScannerFile()->setEnabled(false);
         return;
     }
     m_backup = new FileEditBackup(
@@ -384,6 +386,12 @@ void FileEditDia::buildBackup() {
         this);
     connect(m_menus->saveScannerFile(), &QAction::triggered, m_backup, &FileEditBackup::save);
     connect(m_menus->restoreScannerFile(), &QAction::triggered, m_backup, &FileEditBackup::restore);
+    // Reading a scanner changes nothing on it: no permission is asked.
+    auto* compare = new FileEditCompare(
+        {this, &m_link->commandProcedure(), static_cast<uint8_t>(m_context.address),
+         [this] { return !m_editBusy && m_link->usable() && !commandBusy() && !m_backup->busy(); }},
+        this);
+    connect(m_menus->compareScannerFile(), &QAction::triggered, compare, &FileEditCompare::compare);
 }
 
 void FileEditDia::buildCommands() {

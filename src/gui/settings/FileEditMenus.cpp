@@ -70,6 +70,8 @@ FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMen
     m_saveScannerFile->setObjectName("actionSaveScannerFile");
     m_restoreScannerFile = backup->addAction("&Restore Scanner File");
     m_restoreScannerFile->setObjectName("actionRestoreScannerFile");
+    m_compareScannerFile = backup->addAction("Compare with Scanner File...");
+    m_compareScannerFile->setObjectName("actionCompareScannerFile");
 
     QMenu* view = menu(m_bar, "&View", "menuView");
     const auto addHistory = [this, view](HistoryCommand which, const char* text, const char* name) {

@@ -52,6 +52,8 @@ public:
     // Backup > Save Scanner File and Restore Scanner File.
     QAction* saveScannerFile() const { return m_saveScannerFile; }
     QAction* restoreScannerFile() const { return m_restoreScannerFile; }
+    // Backup > Compare with Scanner File.
+    QAction* compareScannerFile() const { return m_compareScannerFile; }
     QAction* command(ConfigCommand which) const { return m_commands[static_cast<std::size_t>(which)]; }
     QAction* history(HistoryCommand which) const { return m_history[static_cast<std::size_t>(which)]; }
     QAction* learn(LearnCommand which) const { return m_learn[static_cast<std::size_t>(which)]; }
@@ -64,6 +66,7 @@ private:
     QMenuBar* m_bar;
     QAction* m_saveScannerFile = nullptr;
     QAction* m_restoreScannerFile = nullptr;
+    QAction* m_compareScannerFile = nullptr;
     std::array<QAction*, 4> m_files{};
     std::array<QAction*, CONFIG_COMMAND_COUNT> m_commands{};
     std::array<QAction*, HISTORY_COMMAND_COUNT> m_history{};

@@ -48,6 +48,20 @@ TEST(NetworkEditing, AddSetsTheScannersFieldsAndItsModelFromTheSerialNumber) {
     }
 }
 
+TEST(NetworkEditing, AddCutsNamesAtACharacterBoundary) {
+    NetworkRecord record = NetworkRecord::createNew();
+    // Fourteen letters and a two-byte one: the fifteenth byte would split it.
+    ASSERT_EQ(addScanner(record, 4, "Kesselhaus Nor\xC3\xB6",
+                         "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4", ""),
+              AddOutcome::Added);
+    EXPECT_EQ(record.name(4), "Kesselhaus Nor");
+    EXPECT_EQ(record.group(4), "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4");
+    // A Windows name has one byte per character: cut at the fifteenth.
+    ASSERT_EQ(addScanner(record, 5, "Kessel \xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4", "", ""),
+              AddOutcome::Added);
+    EXPECT_EQ(record.name(5), "Kessel \xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4");
+}
+
 TEST(NetworkEditing, AnAddressInUseIsRefusedBeforeAFullNetwork) {
     NetworkRecord record = NetworkRecord::createNew();
     for (int a = 1; a <= 32; ++a) {
