@@ -26,7 +26,7 @@ QString manualFileName(Manual manual) {
 
 QStringList manualFolders() {
     const QDir program(QCoreApplication::applicationDirPath());
-    return {QDir::cleanPath(program.filePath("../share/doc/sptcomm")), program.path()};
+    return {QDir::cleanPath(program.filePath(SPT_DOC_FROM_PROGRAM)), program.path()};
 }
 
 void openManual(Manual manual) {
