@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +145,34 @@ TEST_F(LearnRunTest, AGainRunChangesOnlyTheGain) {
     EXPECT_FLOAT_EQ(data.gain, static_cast<float>(core::settings::manualGainAmplification(
                                    after.manualGain(), after.highGainChannel())));
     EXPECT_FALSE(data.flameOnLearned);
+}
+
+TEST_F(LearnRunTest, ARequestAlreadyOnTheMessageGoesFirst) {
+    // The window's own request holds the message when the run starts; its
+    // owner takes the reply, and the run's first edit follows it.
+    const ActiveFileBlock block = readBlock();
+    const FileRecord before = record();
+    ASSERT_TRUE(procedure->start(commands.readIdentity(ADDRESS), Clock::now()));
+    ASSERT_TRUE(run->start(LearnKind::FlameOn, block, Clock::now(), core::settings::ResponseTimes{2, 3, 1}));
+    std::optional<core::protocol::ProcedureResult> identity;
+    bool timesWritten = false;
+    const auto giveUp = Clock::now() + std::chrono::seconds(30);
+    while (run->running() && Clock::now() < giveUp) {
+        timesWritten = timesWritten || record().fort() == 3;
+        if (!identity) {
+            identity = procedure->poll(Clock::now());
+        } else if (run->step() == LearnStep::GainSampling) {
+            run->cancel();
+        }
+        run->poll(Clock::now());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(identity.has_value());
+    EXPECT_TRUE(identity->accepted);
+    EXPECT_FALSE(run->running());
+    // The response times were written, and the cancel wrote the file back.
+    EXPECT_TRUE(timesWritten);
+    EXPECT_EQ(record(), before);
 }
 
 enum class Stop { Cancel, ChangeFile, SpoilRecord, Silence };
