@@ -60,7 +60,7 @@ int runCheck(const std::vector<std::string>& words) {
 } // namespace
 
 void printFileNotice(const SettingsFileResult& result) {
-    if (const auto notice = result.notice(false)) {
+    if (const auto notice = result.notice()) {
         std::cerr << notice->text << "\n";
     }
     if (!result.reason.empty()) {

@@ -59,7 +59,7 @@ bool ReplaceRun::useFile(const std::filesystem::path& file) {
     SettingsImage image;
     const auto read = settings::readSettingsFile(file, image);
     if (!read.ok()) {
-        if (const auto notice = read.notice(false)) {
+        if (const auto notice = read.notice()) {
             notices_.push_back(*notice);
         }
         abandoned_ = true;

@@ -19,14 +19,11 @@ Notice fileError(std::string_view text) {
 
 } // namespace
 
-std::optional<Notice> SettingsFileResult::notice(bool silent) const {
+std::optional<Notice> SettingsFileResult::notice() const {
     switch (failure) {
     case SettingsFileFailure::None:
         return std::nullopt;
     case SettingsFileFailure::Open:
-        if (silent) {
-            return std::nullopt;
-        }
         return fileError(FILE_OPEN_ERROR_TEXT);
     case SettingsFileFailure::WriteCrc:
         return fileError(FILE_WRITE_CRC_ERROR_TEXT);

@@ -51,10 +51,8 @@ struct SettingsFileResult {
     std::string reason;
 
     bool ok() const { return failure == SettingsFileFailure::None; }
-    // The error notice to show, if any. An open failure stays quiet in silent
-    // mode (the replace procedure reports it its own way); a CRC failure is
-    // always shown, because it means the backup itself is unusable.
-    std::optional<Notice> notice(bool silent) const;
+    // The error notice to show, if any.
+    std::optional<Notice> notice() const;
 };
 
 // True when the image may be stored or restored: its CRC over all 256 bytes is 0.

@@ -100,7 +100,7 @@ void FileEditBackup::afterSecondRead(bool accepted) {
     const auto image = SettingsImage::fromBytes(m_exchange->reply());
     const auto written = core::settings::writeSettingsFile(m_path.toStdString(), *image);
     if (!written.ok()) {
-        if (const auto fileNotice = written.notice(false)) {
+        if (const auto fileNotice = written.notice()) {
             services::Notices::current().show(*fileNotice);
         }
         tell(notice(SAVE_CAPTION, text(core::settings::SAVE_FILE_ERROR_TEXT), NoticeIcon::Warning));
@@ -152,7 +152,7 @@ void FileEditBackup::afterScannerRead(bool accepted) {
     const auto read = core::settings::readSettingsFile(m_path.toStdString(), file);
     if (!read.ok()) {
         // The reader's own notice says what went wrong.
-        if (const auto fileNotice = read.notice(false)) {
+        if (const auto fileNotice = read.notice()) {
             services::Notices::current().show(*fileNotice);
         }
         endRestore(false, {}, false);

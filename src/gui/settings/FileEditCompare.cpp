@@ -36,7 +36,7 @@ void FileEditCompare::compare() {
     SettingsImage file;
     const auto read = core::settings::readSettingsFile(path->toStdString(), file);
     if (!read.ok()) {
-        if (const auto notice = read.notice(false)) {
+        if (const auto notice = read.notice()) {
             services::Notices::current().show(*notice);
         }
         return;

@@ -21,6 +21,18 @@ QMenu* menu(QWidget* parent, const QString& title, const char* name) {
     return made;
 }
 
+QAction* addNamed(QMenu& into, const QString& text, const char* name) {
+    QAction* action = into.addAction(text);
+    action->setObjectName(name);
+    return action;
+}
+
+// Adds a command to `into` and keeps it in its enum's slot of `kept`.
+template <typename Slots, typename Which>
+void addCommand(Slots& kept, QMenu& into, Which which, const char* text, const char* name) {
+    kept[static_cast<std::size_t>(which)] = addNamed(into, text, name);
+}
+
 } // namespace
 
 FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMenuBar(&window)) {
@@ -28,9 +40,7 @@ FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMen
     m_bar->setObjectName("fileEditMenuBar");
     const auto addConfig = [this](QMenu& into, std::initializer_list<Config> commands) {
         for (const Config& command : commands) {
-            QAction* action = into.addAction(command.text);
-            action->setObjectName(command.name);
-            m_commands[static_cast<std::size_t>(command.which)] = action;
+            addCommand(m_commands, into, command.which, command.text, command.name);
         }
     };
 
@@ -66,18 +76,13 @@ FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMen
          {ConfigCommand::RestorePasscode, "Restore Default Bluetooth Pass&code", "actionRestorePasscode"}});
 
     QMenu* backup = menu(m_bar, "&Backup", "menuBackup");
-    m_saveScannerFile = backup->addAction("&Save Scanner File");
-    m_saveScannerFile->setObjectName("actionSaveScannerFile");
-    m_restoreScannerFile = backup->addAction("&Restore Scanner File");
-    m_restoreScannerFile->setObjectName("actionRestoreScannerFile");
-    m_compareScannerFile = backup->addAction("Compare with Scanner File...");
-    m_compareScannerFile->setObjectName("actionCompareScannerFile");
+    m_saveScannerFile = addNamed(*backup, "&Save Scanner File", "actionSaveScannerFile");
+    m_restoreScannerFile = addNamed(*backup, "&Restore Scanner File", "actionRestoreScannerFile");
+    m_compareScannerFile = addNamed(*backup, "Compare with Scanner File...", "actionCompareScannerFile");
 
     QMenu* view = menu(m_bar, "&View", "menuView");
     const auto addHistory = [this, view](HistoryCommand which, const char* text, const char* name) {
-        QAction* action = view->addAction(text);
-        action->setObjectName(name);
-        m_history[static_cast<std::size_t>(which)] = action;
+        addCommand(m_history, *view, which, text, name);
     };
     addHistory(HistoryCommand::Identity, "1. Scanner &Identity", "actionViewIdentity");
     addHistory(HistoryCommand::Temperature, "2. &Temperature", "actionViewTemperature");
@@ -86,9 +91,7 @@ FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMen
     addHistory(HistoryCommand::SaveHistory, "Save Scanner &History (items 1-4 above)", "actionSaveHistory");
     addHistory(HistoryCommand::SignalLogicCounts, "&Process Signal Logic Counts", "actionViewLogicCounts");
     const auto addWindow = [this, view](FileEditDataWindow which, const char* text, const char* name) {
-        QAction* action = view->addAction(text);
-        action->setObjectName(name);
-        m_dataWindows[static_cast<std::size_t>(which)] = action;
+        addCommand(m_dataWindows, *view, which, text, name);
     };
     addWindow(FileEditDataWindow::FlameFrequency, "Flame Fre&quency", "actionViewFlameFrequency");
     addWindow(FileEditDataWindow::FlameSignal, "Flame &Signal", "actionViewFlameSignal");
@@ -96,9 +99,7 @@ FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMen
 
     QMenu* learn = menu(m_bar, "&Learn", "menuLearn");
     const auto addLearn = [this, learn](LearnCommand which, const char* text, const char* name) {
-        QAction* action = learn->addAction(text);
-        action->setObjectName(name);
-        m_learn[static_cast<std::size_t>(which)] = action;
+        addCommand(m_learn, *learn, which, text, name);
     };
     addLearn(LearnCommand::FlameOn, "Flame-o&n", "actionLearnFlameOn");
     addLearn(LearnCommand::FlameOff, "Flame-o&ff", "actionLearnFlameOff");

@@ -46,7 +46,7 @@ bool SptCommDoc::store(const QString& path) {
     }
     const core::settings::SettingsFileResult stored =
         core::settings::storeSettingsDocument(path.toStdString(), m_settings->image);
-    if (const auto notice = stored.notice(false)) {
+    if (const auto notice = stored.notice()) {
         services::Notices::current().show(*notice);
         return false;
     }

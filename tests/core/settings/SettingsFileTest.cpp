@@ -57,7 +57,7 @@ TEST_F(SettingsFileTest, ABackupRoundTripsByteForByte) {
     SettingsImage read;
     const SettingsFileResult result = readSettingsFile(file, read);
     EXPECT_TRUE(result.ok());
-    EXPECT_EQ(result.notice(false), std::nullopt);
+    EXPECT_EQ(result.notice(), std::nullopt);
     EXPECT_EQ(read, image);
 }
 
@@ -92,8 +92,8 @@ TEST_F(SettingsFileTest, ABackupReadRefusesAnythingThatDoesNotStartWithAnIntactI
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.failure, c.failure);
         if (c.failure == SettingsFileFailure::ReadCrc) {
-            ASSERT_TRUE(result.notice(true).has_value());
-            EXPECT_EQ(result.notice(true)->text, "File CRC Error. Could not read file from disk.");
+            ASSERT_TRUE(result.notice().has_value());
+            EXPECT_EQ(result.notice()->text, "File CRC Error. Could not read file from disk.");
         }
         EXPECT_EQ(image, before);
     }
@@ -128,24 +128,20 @@ TEST_F(SettingsFileTest, ABackupReadTakesTheImageAtTheStartOfALongerFile) {
     }
 }
 
-TEST_F(SettingsFileTest, NoticesNameTheFailureAndOnlyOpenFailuresStayQuietWhenSilent) {
+TEST_F(SettingsFileTest, NoticesNameTheFailure) {
     struct Case {
         SettingsFileFailure failure;
-        bool silent;
         std::optional<std::string_view> text;
     };
     const Case cases[] = {
-        {SettingsFileFailure::None, false, std::nullopt},
-        {SettingsFileFailure::Open, false, "File Open Error!"},
-        {SettingsFileFailure::Open, true, std::nullopt},
-        {SettingsFileFailure::WriteCrc, false, "File CRC Error. Could not write file to disk."},
-        {SettingsFileFailure::WriteCrc, true, "File CRC Error. Could not write file to disk."},
-        {SettingsFileFailure::ReadCrc, false, "File CRC Error. Could not read file from disk."},
-        {SettingsFileFailure::ReadCrc, true, "File CRC Error. Could not read file from disk."},
+        {SettingsFileFailure::None, std::nullopt},
+        {SettingsFileFailure::Open, "File Open Error!"},
+        {SettingsFileFailure::WriteCrc, "File CRC Error. Could not write file to disk."},
+        {SettingsFileFailure::ReadCrc, "File CRC Error. Could not read file from disk."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.failure) << " silent " << c.silent);
-        const std::optional<core::Notice> notice = SettingsFileResult{c.failure, {}}.notice(c.silent);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.failure));
+        const std::optional<core::Notice> notice = SettingsFileResult{c.failure, {}}.notice();
         ASSERT_EQ(notice.has_value(), c.text.has_value());
         if (notice) {
             EXPECT_EQ(*notice,
