@@ -1,5 +1,6 @@
 #include "core/settings/RestoreCheck.h"
 
+#include "core/settings/BackupNotices.h"
 #include "core/settings/ConfigWrite.h"
 
 namespace core::settings {
@@ -22,6 +23,10 @@ bool restoreCompatible(const SettingsImage& fileImage, const SettingsImage& scan
     const int fileDigit = serialLeadingDigit(fileImage);
     const int scannerDigit = serialLeadingDigit(scannerImage);
     return fileDigit == scannerDigit || (fileDigit >= 4 && scannerDigit >= 4);
+}
+
+Notice incompatibleFileNotice() {
+    return {"File upload Error", std::string(INCOMPATIBLE_TEXT), NoticeIcon::Warning, NoticeButtons::Ok};
 }
 
 void prepareRestoreWrite(SettingsImage& fileImage, const SettingsImage& scannerImage) {

@@ -1,6 +1,7 @@
 #pragma once
 // Copying a backup file into a scanner (Backup > Restore Scanner File): which
 // files a scanner may take, and the image that is then written.
+#include "core/Notice.h"
 #include "core/settings/SettingsImage.h"
 
 namespace core::settings {
@@ -13,6 +14,9 @@ int serialLeadingDigit(const SettingsImage& image);
 // same generation digit or both digits at least 4 (those generations share
 // one layout).
 bool restoreCompatible(const SettingsImage& fileImage, const SettingsImage& scannerImage);
+
+// Why a file that does not fit is not copied ("File upload Error").
+Notice incompatibleFileNotice();
 
 // The file image as it is written: the scanner's current fault code replaces
 // the file's, so that a restore neither clears nor invents faults, then the

@@ -159,7 +159,7 @@ void FileEditBackup::afterScannerRead(bool accepted) {
         return;
     }
     if (!core::settings::restoreCompatible(file, *m_scanner)) {
-        tell(notice("File upload Error", text(core::settings::INCOMPATIBLE_TEXT), NoticeIcon::Warning));
+        tell(core::settings::incompatibleFileNotice());
         endRestore(false, {}, false);
         return;
     }
