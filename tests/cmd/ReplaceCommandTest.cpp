@@ -1,10 +1,12 @@
 // sptctl replace against the simulator: the operator's swap is the bus losing
-// the old unit and gaining a new one at the factory address.
+// the old unit and gaining a new one at the factory address. The settings
+// saved from the old unit are kept in a data folder of the test's own.
 #include "CmdTestSupport.h"
 #include "TerminalSptctl.h"
 
 #include "core/link/CommMessage.h"
 #include "core/network/ReplaceNotices.h"
+#include "core/settings/RestoreCheck.h"
 #include "core/settings/SettingsFile.h"
 
 #include <filesystem>
@@ -18,6 +20,8 @@ using core::settings::SettingsImage;
 constexpr uint8_t OLD_ADDRESS = 4;
 constexpr uint8_t FACTORY_ADDRESS = 100;
 constexpr uint32_t NEW_SERIAL = 765432;
+// A model 3 unit: it may not take a model 3+ scanner's setpoints.
+constexpr uint32_t OLDER_MODEL_SERIAL = 312345;
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -36,7 +40,7 @@ struct ReplaceCase {
     int smoothingAfter;
 };
 
-class ReplaceCommandTest : public SimulatedLine, public testing::WithParamInterface<ReplaceCase> {
+class ReplaceFixture : public SimulatedLine {
 protected:
     // The old scanner's backup, with setpoints of its own and smoothing 3.
     std::string oldBackup() {
@@ -68,8 +72,23 @@ protected:
         return sptctl(arguments);
     }
 
+    // The files kept in the data folder.
+    std::vector<std::filesystem::path> kept() const {
+        std::vector<std::filesystem::path> files;
+        const std::filesystem::path replaced = folder.path() / "data/Talvo/SptComm/Replaced";
+        if (std::filesystem::exists(replaced)) {
+            for (const auto& entry : std::filesystem::directory_iterator(replaced)) {
+                files.push_back(entry.path());
+            }
+        }
+        return files;
+    }
+
     SettingsImage oldImage;
+    EnvironmentValue dataHome{"XDG_DATA_HOME", folder.file("data")};
 };
+
+class ReplaceCommandTest : public ReplaceFixture, public testing::WithParamInterface<ReplaceCase> {};
 
 TEST_P(ReplaceCommandTest, CarriesTheSettingsFileOver) {
     const ReplaceCase& c = GetParam();
@@ -114,11 +133,34 @@ TEST_F(ReplaceCommandTest, ASerialNobodyHasEndsWithoutAChange) {
     swap({6, 0}, false);
     const Outcome run = replace({"--settings", backup, "--yes", "--serial", "111111"});
     EXPECT_EQ(run.exitCode, 1);
-    // Nobody answers the broadcast: the link reports a reply that never came.
-    EXPECT_TRUE(contains(
-        run.out, told(*core::network::assignmentFailureNotice(core::link::COMM_SHORT_REPLY, "111111"))))
-        << run.out;
+    // Nobody answers the broadcast: not found, rather than a unit that stopped
+    // answering.
+    EXPECT_TRUE(contains(run.out, core::network::assignmentNote("111111") + "\n")) << run.out;
+    EXPECT_FALSE(contains(run.out, "Timeout error")) << run.out;
     EXPECT_EQ(bus.settings(FACTORY_ADDRESS)->serialNumber(), NEW_SERIAL);
+    // The operator's own file stays theirs; nothing was saved to keep.
+    EXPECT_TRUE(std::filesystem::exists(backup));
+    EXPECT_TRUE(kept().empty());
+}
+
+TEST_F(ReplaceCommandTest, AUnitOfAnOlderModelRefusesTheFile) {
+    const std::string backup = oldBackup();
+    ASSERT_TRUE(bus.remove(OLD_ADDRESS));
+    ASSERT_TRUE(bus.add({FACTORY_ADDRESS, OLDER_MODEL_SERIAL, {6, 0}}));
+    const SettingsImage own = *bus.settings(FACTORY_ADDRESS);
+    const Outcome run =
+        replace({"--settings", backup, "--yes", "--serial", std::to_string(OLDER_MODEL_SERIAL)});
+    EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
+    EXPECT_TRUE(contains(run.out, told(core::settings::incompatibleFileNotice()) + "\n")) << run.out;
+    EXPECT_TRUE(contains(run.out, told(core::network::replacedWithoutSettingsNotice("Boiler 4", 4)) + "\n"))
+        << run.out;
+    EXPECT_FALSE(contains(run.out, "Error Loading Settings")) << run.out;
+    const auto now = bus.settings(OLD_ADDRESS);
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(now->serialNumber(), OLDER_MODEL_SERIAL);
+    for (std::size_t file = 0; file < SettingsImage::FILE_COUNT; ++file) {
+        EXPECT_EQ(now->fileRecord(file), own.fileRecord(file));
+    }
 }
 
 bool anyTemporaryFile(const std::filesystem::path& folder) {
@@ -130,27 +172,62 @@ bool anyTemporaryFile(const std::filesystem::path& folder) {
     return false;
 }
 
-TEST_F(ReplaceCommandTest, OnATerminalTheOldSettingsAreSavedAndTheOperatorSwapsTheUnit) {
+// On a terminal the old unit's settings are saved first; whatever the end,
+// they are then kept in the data folder and the last message names the file.
+struct TerminalCase {
+    std::string name;
+    uint32_t newSerial;
+    int exitCode;
+    std::string lastStart;
+    bool settingsCarried;
+};
+
+class ReplaceOnTerminalTest : public ReplaceFixture, public testing::WithParamInterface<TerminalCase> {};
+
+TEST_P(ReplaceOnTerminalTest, KeepsTheSavedSettingsAndNamesThem) {
+    const TerminalCase& c = GetParam();
     const std::filesystem::path tmp = folder.file("tmp");
     std::filesystem::create_directories(tmp);
     const auto before = *bus.settings(OLD_ADDRESS);
     TerminalSptctl terminal({"replace", "--port", link(), "--address", "4", "--serial",
-                             std::to_string(NEW_SERIAL), "--name", "Boiler 4"},
+                             std::to_string(c.newSerial), "--name", "Boiler 4"},
                             tmp.string());
     ASSERT_TRUE(terminal.waitFor("[o]k or [c]ancel? ")) << terminal.printed();
     EXPECT_TRUE(contains(terminal.printed(), "Original scanner's settings have been successfully saved."));
     EXPECT_TRUE(anyTemporaryFile(tmp));
-    swap({6, 0}, false);
+    ASSERT_TRUE(bus.remove(OLD_ADDRESS));
+    ASSERT_TRUE(bus.add({FACTORY_ADDRESS, c.newSerial, {6, 0}}));
+    const SettingsImage own = *bus.settings(FACTORY_ADDRESS);
     terminal.type("o");
-    EXPECT_EQ(terminal.finish(), 0) << terminal.printed();
-    EXPECT_TRUE(contains(terminal.printed(), core::network::replacedNotice(4).text.substr(0, 26)));
+    EXPECT_EQ(terminal.finish(), c.exitCode) << terminal.printed();
     EXPECT_FALSE(anyTemporaryFile(tmp));
+
+    const std::vector<std::filesystem::path> files = kept();
+    ASSERT_EQ(files.size(), 1U);
+    EXPECT_TRUE(files[0].filename().string().starts_with("712345-")) << files[0];
+    EXPECT_EQ(readBytes(files[0]), std::vector<uint8_t>(before.bytes.begin(), before.bytes.end()));
+    // The terminal ends each line with a carriage return as well.
+    std::string printed = terminal.printed();
+    std::erase(printed, '\r');
+    const auto last = printed.rfind(c.lastStart);
+    ASSERT_NE(last, std::string::npos) << printed;
+    EXPECT_TRUE(contains(printed.substr(last),
+                         "\n\nThe original scanner's settings are kept in " + files[0].string() + "."))
+        << printed;
+
     const auto now = *bus.settings(OLD_ADDRESS);
-    EXPECT_EQ(now.serialNumber(), NEW_SERIAL);
+    EXPECT_EQ(now.serialNumber(), c.newSerial);
     for (std::size_t file = 0; file < SettingsImage::FILE_COUNT; ++file) {
-        EXPECT_EQ(now.fileRecord(file), before.fileRecord(file));
+        EXPECT_EQ(now.fileRecord(file), c.settingsCarried ? before.fileRecord(file) : own.fileRecord(file));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, ReplaceOnTerminalTest,
+                         testing::Values(TerminalCase{"SameModel", NEW_SERIAL, 0,
+                                                      "Replace Scanner Complete: ", true},
+                                         TerminalCase{"OlderModel", OLDER_MODEL_SERIAL, 3,
+                                                      "Replace Scanner Complete without Settings: ", false}),
+                         [](const testing::TestParamInfo<TerminalCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace cmdtest

@@ -12,6 +12,10 @@ std::string quoted(std::string_view name) {
     return "'" + std::string(name) + "'";
 }
 
+std::string keptSentence(const std::filesystem::path& kept) {
+    return "The original scanner's settings are kept in " + kept.string() + ".";
+}
+
 } // namespace
 
 Notice replaceQuestion(std::string_view name, int address) {
@@ -106,6 +110,15 @@ Notice smoothingNotTransferredNotice(int oldSmoothing, int newSmoothing, int add
                 "address " +
                 std::to_string(address) + " is ready.",
             NoticeIcon::None, NoticeButtons::Ok};
+}
+
+Notice withKeptSettings(Notice last, const std::filesystem::path& kept) {
+    last.text += "\n\n" + keptSentence(kept);
+    return last;
+}
+
+Notice keptSettingsNotice(const std::filesystem::path& kept) {
+    return {"Replacing Scanner", keptSentence(kept), NoticeIcon::Information, NoticeButtons::Ok};
 }
 
 } // namespace core::network

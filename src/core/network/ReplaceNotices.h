@@ -4,6 +4,7 @@
 #include "core/Notice.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,5 +33,10 @@ Notice restoreFailedNotice(int address);
 Notice replacedWithoutSettingsNotice(std::string_view name, int address);
 Notice replacedNotice(int address);
 Notice smoothingNotTransferredNotice(int oldSmoothing, int newSmoothing, int address);
+// The procedure's last message with a closing sentence that names where the
+// old scanner's saved settings are kept.
+Notice withKeptSettings(Notice last, const std::filesystem::path& kept);
+// That sentence on its own, for an end that has no message of its own.
+Notice keptSettingsNotice(const std::filesystem::path& kept);
 
 } // namespace core::network

@@ -1,5 +1,6 @@
 #include "core/network/ReplaceRun.h"
 
+#include "core/network/ReplaceKeptSettings.h"
 #include "core/network/ReplaceNotices.h"
 
 #include <cstdlib>
@@ -36,9 +37,10 @@ ReplaceRun::ReplaceRun(protocol::ExchangeProcedure& procedure, uint8_t address, 
       networkSerials_(std::move(networkSerials)), intervals_(intervals) {}
 
 ReplaceRun::~ReplaceRun() {
-    if (!temporaryFile_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(temporaryFile_, ignored);
+    // An owner that goes away in the middle (its window closed) still must
+    // not lose the old scanner's settings.
+    if (!ended()) {
+        keepSavedSettings();
     }
 }
 
@@ -141,15 +143,46 @@ void ReplaceRun::ask(Notice notice, std::function<void(NoticeAnswer, Clock::time
 }
 
 void ReplaceRun::end(ReplaceOutcome outcome, std::optional<Notice> notice) {
-    if (notice) {
-        notices_.push_back(std::move(*notice));
-    }
     outcome_ = outcome;
     stage_ = Stage::Ended;
     serialWindowOpen_ = false;
-    if (!temporaryFile_.empty()) {
-        std::error_code ignored;
+    const auto kept = keepSavedSettings();
+    if (notice) {
+        notices_.push_back(kept ? withKeptSettings(std::move(*notice), *kept) : std::move(*notice));
+    } else if (kept) {
+        // Ends without a report of their own (a Cancel) still say where the
+        // only copy of the old scanner's settings now is.
+        notices_.push_back(keptSettingsNotice(*kept));
+    }
+}
+
+void ReplaceRun::endWithoutSettings(Clock::time_point now) {
+    wait(intervals_.restoreWait, now, [this](Clock::time_point) {
+        end(ReplaceOutcome::ReplacedWithoutSettings, replacedWithoutSettingsNotice(name_, address_));
+    });
+}
+
+std::optional<std::filesystem::path> ReplaceRun::keepSavedSettings() {
+    if (temporaryFile_.empty()) {
+        return std::nullopt;
+    }
+    std::error_code ignored;
+    if (!saved_) {
         std::filesystem::remove(temporaryFile_, ignored);
+        temporaryFile_.clear();
+        return std::nullopt;
+    }
+    saved_ = false;
+    // When the file cannot be moved it stays in the temporary folder, and
+    // the operator is told that path instead.
+    keptFile_ = keepSettingsFile(temporaryFile_, replacedSettingsFolder(), savedSerial_, savedAt_)
+                    .value_or(temporaryFile_);
+    return keptFile_;
+}
+
+void ReplaceRun::refreshConnection() const {
+    if (refresh_) {
+        refresh_();
     }
 }
 

@@ -8,7 +8,9 @@
 // Like the exchange procedure it runs on, nothing here waits: the owner calls
 // poll() from its own timer, shows the notices in order, answers the
 // questions with answer(), and gives the settings file and the serial number
-// when the run asks for them. Every end removes the temporary file.
+// when the run asks for them. At every end the settings saved from the old
+// scanner leave the temporary folder for the kept-settings folder
+// (ReplaceKeptSettings), and the last message names where they are.
 #include "core/Notice.h"
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/ExchangeProcedure.h"
@@ -26,11 +28,16 @@
 
 namespace core::network {
 
-// The program's own waits between attempts; the link's timings are not here.
+// The program's own waits; the link's timings are not here.
 struct ReplaceIntervals {
+    // Before another save of the old scanner's settings.
     std::chrono::milliseconds saveRetry{750};
-    std::chrono::milliseconds restoreRetry{1000};
-    std::chrono::milliseconds smoothingRetry{1000};
+    // Before another restore, and before the report of a replacement without
+    // settings.
+    std::chrono::milliseconds restoreWait{1000};
+    // Before the smoothing value is first read from the restored scanner, and
+    // before each look after a smoothing write.
+    std::chrono::milliseconds smoothingWait{1000};
 };
 
 inline constexpr int REPLACE_SAVE_ATTEMPTS = 4;
@@ -58,6 +65,11 @@ public:
     ~ReplaceRun();
     ReplaceRun(const ReplaceRun&) = delete;
     ReplaceRun& operator=(const ReplaceRun&) = delete;
+
+    // Called where the scanner's icon, if the owner has one, should clear its
+    // errors and read the identity anew: once the new unit has the address,
+    // before every further restore and before each smoothing attempt.
+    void onRefreshConnection(std::function<void()> refresh) { refresh_ = std::move(refresh); }
 
     // Saves the old scanner's settings first.
     void start(Clock::time_point now);
@@ -94,6 +106,8 @@ public:
     bool ended() const { return outcome_ != ReplaceOutcome::Running; }
     // Where the old scanner's settings are saved while the run goes on.
     const std::filesystem::path& temporaryFile() const { return temporaryFile_; }
+    // Where they are kept once it has ended; empty when none were saved.
+    const std::filesystem::path& keptFile() const { return keptFile_; }
 
 private:
     enum class Stage {
@@ -114,6 +128,12 @@ private:
     void wait(std::chrono::milliseconds delay, Clock::time_point now, Step then);
     void ask(Notice notice, std::function<void(NoticeAnswer, Clock::time_point)> then);
     void end(ReplaceOutcome outcome, std::optional<Notice> notice = std::nullopt);
+    // After the pause, the report of a new scanner left with its own settings.
+    void endWithoutSettings(Clock::time_point now);
+    // Moves the saved settings to where they are kept (or removes the
+    // temporary file when nothing was saved in it); the path they are kept at.
+    std::optional<std::filesystem::path> keepSavedSettings();
+    void refreshConnection() const;
 
     // Takes the settings to restore from `file`; false (and the settings
     // abandoned) when it cannot be read.
@@ -146,8 +166,14 @@ private:
     Step then_;
     Clock::time_point wakeAt_{};
 
+    std::function<void()> refresh_;
     std::filesystem::path temporaryFile_;
     std::filesystem::path settingsFile_;
+    std::filesystem::path keptFile_;
+    // The old scanner's settings are in the temporary file: whose, and when.
+    bool saved_ = false;
+    uint32_t savedSerial_ = 0;
+    std::chrono::system_clock::time_point savedAt_{};
     bool abandoned_ = false;
     bool serialWindowOpen_ = false;
     int attempts_ = 0;

@@ -1,9 +1,11 @@
 // The steps of a replacement, in the order the operator meets them: the
 // save, the swap, the serial number, the restore and the smoothing.
+#include "core/link/CommMessage.h"
 #include "core/network/ReplaceNotices.h"
 #include "core/network/ReplaceRun.h"
 #include "core/network/ScanAddressAssignment.h"
 #include "core/settings/ConfigWrite.h"
+#include "core/settings/RestoreCheck.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsFileMerge.h"
 
@@ -32,6 +34,9 @@ void ReplaceRun::save(Clock::time_point now) {
              [this](const protocol::ProcedureResult& result, Clock::time_point at) {
                  const auto image = result.accepted ? replyImage() : std::nullopt;
                  if (image && writeSettingsFile(temporaryFile_, *image).ok()) {
+                     saved_ = true;
+                     savedSerial_ = image->serialNumber();
+                     savedAt_ = std::chrono::system_clock::now();
                      oldSmoothing_ = smoothingOf(*image);
                      statusLine_ = REPLACE_LOOKING_TEXT;
                      return askSwap(true);
@@ -131,7 +136,16 @@ void ReplaceRun::assign(const std::array<uint8_t, 3>& packed, Clock::time_point 
                      return afterAssignment(at);
                  }
                  stage_ = Stage::Serial;
-                 if (auto notice = assignmentFailureNotice(result.lastStatus, serial_)) {
+                 // When no unit answers at all, the link waits out its whole
+                 // read time-out, past the look at the assignment 1000 ms
+                 // after it went out: that scanner was not found. A short
+                 // reply that ends sooner is a unit that stopped answering.
+                 const bool nobodyAnswered =
+                     result.lastStatus == core::link::COMM_SHORT_REPLY &&
+                     procedure_.message().bytesRead.load(std::memory_order_acquire) == 0;
+                 auto notice =
+                     nobodyAnswered ? std::nullopt : assignmentFailureNotice(result.lastStatus, serial_);
+                 if (notice) {
                      notices_.push_back(std::move(*notice));
                  } else {
                      note_ = assignmentNote(serial_);
@@ -141,10 +155,12 @@ void ReplaceRun::assign(const std::array<uint8_t, 3>& packed, Clock::time_point 
 
 void ReplaceRun::afterAssignment(Clock::time_point now) {
     serialWindowOpen_ = false;
+    // The new scanner answers at the old address now.
+    refreshConnection();
     statusLine_ = REPLACE_SETTING_UP_TEXT;
     attempts_ = 0;
     if (abandoned_) {
-        return end(ReplaceOutcome::ReplacedWithoutSettings, replacedWithoutSettingsNotice(name_, address_));
+        return endWithoutSettings(now);
     }
     restore(now);
 }
@@ -155,6 +171,12 @@ void ReplaceRun::restore(Clock::time_point now) {
                  SettingsImage file;
                  const auto scanner = read.accepted ? replyImage() : std::nullopt;
                  if (scanner && settings::readSettingsFile(settingsFile_, file).ok()) {
+                     if (!settings::restoreCompatible(file, *scanner)) {
+                         // The same refusal on every attempt: nothing is
+                         // written, and the new scanner keeps its own settings.
+                         notices_.push_back(settings::incompatibleFileNotice());
+                         return endWithoutSettings(at);
+                     }
                      const SettingsImage merged = settings::prepareMergedRestoreWrite(file, *scanner);
                      return exchange(
                          commands_.writeConfigPage(address_, merged.bytes, settings::SELECTOR_MERGED_RESTORE),
@@ -162,7 +184,8 @@ void ReplaceRun::restore(Clock::time_point now) {
                              if (written.accepted) {
                                  attempts_ = 0;
                                  statusLine_ = REPLACE_LOADING_TEXT;
-                                 return carrySmoothing(later);
+                                 return wait(intervals_.smoothingWait, later,
+                                             [this](Clock::time_point then) { carrySmoothing(then); });
                              }
                              restoreFailed(later);
                          });
@@ -173,10 +196,13 @@ void ReplaceRun::restore(Clock::time_point now) {
 
 void ReplaceRun::restoreFailed(Clock::time_point now) {
     if (++attempts_ < REPLACE_RESTORE_ATTEMPTS) {
-        return wait(intervals_.restoreRetry, now, [this](Clock::time_point then) { restore(then); });
+        return wait(intervals_.restoreWait, now, [this](Clock::time_point then) {
+            refreshConnection();
+            restore(then);
+        });
     }
     notices_.push_back(restoreFailedNotice(address_));
-    end(ReplaceOutcome::ReplacedWithoutSettings, replacedWithoutSettingsNotice(name_, address_));
+    endWithoutSettings(now);
 }
 
 void ReplaceRun::carrySmoothing(Clock::time_point now) {
@@ -188,6 +214,7 @@ void ReplaceRun::carrySmoothing(Clock::time_point now) {
                      return end(ReplaceOutcome::SmoothingNotTransferred,
                                 smoothingNotTransferredNotice(oldSmoothing_, value, address_));
                  }
+                 refreshConnection();
                  const bool settable =
                      image && image->firmwareAtLeast(SMOOTHING_FIRMWARE_MAJOR, SMOOTHING_FIRMWARE_MINOR);
                  if (image && (!settable || value == oldSmoothing_)) {
@@ -195,7 +222,7 @@ void ReplaceRun::carrySmoothing(Clock::time_point now) {
                  }
                  ++attempts_;
                  const auto retry = [this](Clock::time_point later) {
-                     wait(intervals_.smoothingRetry, later,
+                     wait(intervals_.smoothingWait, later,
                           [this](Clock::time_point then) { carrySmoothing(then); });
                  };
                  if (!image) {

@@ -93,6 +93,11 @@ void ReplaceScanner::start() {
     editor->setSilent(true);
     m_run = std::make_unique<core::network::ReplaceRun>(*procedure, static_cast<uint8_t>(address), name,
                                                         std::move(serials), replaceIntervals());
+    m_run->onRefreshConnection([this] {
+        if (m_icon) {
+            m_icon->refreshConnection();
+        }
+    });
     m_run->start(Clock::now());
     m_poll->start();
     poll();
@@ -102,7 +107,6 @@ void ReplaceScanner::poll() {
     if (m_asking || !m_run) {
         return;
     }
-    const bool choosingSerial = m_run->serialWindowOpen();
     m_run->poll(Clock::now());
     if (m_progress) {
         m_progress->setStatus(text(m_run->statusLine()));
@@ -110,10 +114,6 @@ void ReplaceScanner::poll() {
     showNotices();
     if (!m_run) {
         return;
-    }
-    if (choosingSerial && !m_run->serialWindowOpen() && !m_run->ended() && m_icon) {
-        // The new scanner answers at the old address now.
-        m_icon->refreshConnection();
     }
     if (m_serialWindow) {
         if (!m_run->serialWindowOpen()) {
@@ -181,7 +181,7 @@ void ReplaceScanner::end() {
     if (m_serialWindow) {
         m_serialWindow->done(QDialog::Rejected);
     }
-    // The run removes its temporary settings file as it goes.
+    // The run has put the old scanner's saved settings where they are kept.
     m_run.reset();
     FileEditorHost& host = m_view.fileEditorHost();
     if (NetworkFileEditor* editor = host.editor()) {

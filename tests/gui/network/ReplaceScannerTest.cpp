@@ -2,9 +2,12 @@
 // swaps the unit (the bus loses the old scanner and gains a new one at the
 // factory address) while the procedure's "Replace Scanner Now" question is
 // up, and gives the new serial number in its window. Every end leaves the
-// main window enabled, no File Editor, and no temporary settings file.
+// main window enabled, no File Editor, and no temporary settings file; the
+// settings saved from the old unit are kept in a data folder of the test's
+// own.
 #include "gui/network/ReplaceScanner.h"
 #include "core/network/ReplaceNotices.h"
+#include "core/settings/RestoreCheck.h"
 #include "gui/network/FileEditDiaEditor.h"
 #include "gui/network/FileEditorHost.h"
 #include "gui/network/FlameIcon.h"
@@ -40,7 +43,10 @@ constexpr uint8_t OTHER_ADDRESS = 5;
 constexpr uint8_t FACTORY_ADDRESS = 100;
 constexpr uint32_t OLD_SERIAL = 354321;
 constexpr uint32_t OTHER_SERIAL = 612345;
-constexpr uint32_t NEW_SERIAL = 765432;
+// The same model as the old unit (3).
+constexpr uint32_t NEW_SERIAL = 365432;
+// A model 3+ unit, which may not take a model 3 scanner's setpoints.
+constexpr uint32_t OTHER_MODEL_SERIAL = 765432;
 const QString ASSIGN_ADDRESS = "00 41 09";
 const QString READ_IDENTITY = "04 41 EE";
 
@@ -63,13 +69,16 @@ private slots:
     void unsavedSettingsAnsweredNoLeaveTheNewScannerItsOwn();
     void aSerialOfTheNetworkIsAskedAboutAndNoKeepsTheWindowOpen();
     void aRestoreFailingFiveTimesEndsWithoutSettings();
+    void aUnitOfAnotherModelIsLeftWithItsOwnSettings();
+    void aSerialNobodyHasIsANoteInTheWindow();
 
 private:
     void openNetwork();
     // Starts Replace Scanner from the scanner menu of the old scanner's icon.
     void startReplacement();
     // While "Replace Scanner Now" is up, the operator swaps the unit.
-    void swapAtTheQuestion(core::protocol::FirmwareVersion firmware, bool smoothingFixed = false);
+    void swapAtTheQuestion(core::protocol::FirmwareVersion firmware, bool smoothingFixed = false,
+                           uint32_t newSerial = NEW_SERIAL);
     // Every reply on the line arrives with a bad CRC until the notice with
     // `caption` is up: exchanges fail at once rather than by time-outs.
     void corruptRepliesUntil(const QString& caption);
@@ -79,10 +88,15 @@ private:
     void enterSerial(const QString& serial, std::function<void(SerialWindow&)> after = {});
     [[nodiscard]] bool ended();
     QStringList temporaryFiles() const;
+    // The settings files kept in the data folder.
+    QStringList keptFiles() const;
+    // The sentence the last message ends with, naming the one kept file.
+    QString keptSentence() const;
 
     std::optional<guitest::ScriptedSession> m_session;
     std::unique_ptr<QTemporaryDir> m_temp;
     QByteArray m_savedTemp;
+    QByteArray m_savedDataHome;
     std::unique_ptr<guitest::ScanLine> m_line;
     guitest::TestServices m_services;
     std::unique_ptr<GrfCommDoc> m_document;
@@ -95,6 +109,8 @@ void ReplaceScannerTest::init() {
     m_temp = std::make_unique<QTemporaryDir>();
     m_savedTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", m_temp->path().toLocal8Bit());
+    m_savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (m_temp->path() + "/data").toLocal8Bit());
     m_session.emplace();
     m_line = std::make_unique<guitest::ScanLine>();
     QVERIFY(m_line->ready());
@@ -120,6 +136,11 @@ void ReplaceScannerTest::cleanup() {
     m_line.reset();
     m_session.reset();
     qputenv("TMPDIR", m_savedTemp);
+    if (m_savedDataHome.isNull()) {
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", m_savedDataHome);
+    }
     m_temp.reset();
 }
 
@@ -142,8 +163,9 @@ void ReplaceScannerTest::startReplacement() {
     m_view->scannerMenus().replaceScannerAction()->trigger();
 }
 
-void ReplaceScannerTest::swapAtTheQuestion(core::protocol::FirmwareVersion firmware, bool smoothingFixed) {
-    m_session->notices.whileShown = [this, firmware, smoothingFixed](const core::Notice& notice) {
+void ReplaceScannerTest::swapAtTheQuestion(core::protocol::FirmwareVersion firmware, bool smoothingFixed,
+                                           uint32_t newSerial) {
+    m_session->notices.whileShown = [this, firmware, smoothingFixed, newSerial](const core::Notice& notice) {
         if (QString::fromStdString(notice.caption) == m_faultsUntil) {
             m_line->server.setFaults({});
         }
@@ -152,7 +174,7 @@ void ReplaceScannerTest::swapAtTheQuestion(core::protocol::FirmwareVersion firmw
             QVERIFY(!m_view->isEnabled());
             QVERIFY(m_view->replaceScanner().progressWindow()->isVisible());
             QVERIFY(m_line->bus.remove(OLD_ADDRESS));
-            QVERIFY(m_line->bus.add({FACTORY_ADDRESS, NEW_SERIAL, firmware}));
+            QVERIFY(m_line->bus.add({FACTORY_ADDRESS, newSerial, firmware}));
             m_line->bus.setSmoothingFixed(FACTORY_ADDRESS, smoothingFixed);
         }
     };
@@ -187,6 +209,19 @@ bool ReplaceScannerTest::ended() {
 
 QStringList ReplaceScannerTest::temporaryFiles() const {
     return QDir(m_temp->path()).entryList({"SptCommReplaceScannerTemp*"}, QDir::Files);
+}
+
+QStringList ReplaceScannerTest::keptFiles() const {
+    return QDir(m_temp->path() + "/data/Talvo/SptComm/Replaced").entryList(QDir::Files);
+}
+
+QString ReplaceScannerTest::keptSentence() const {
+    const QStringList kept = keptFiles();
+    if (kept.size() != 1) {
+        return "one kept file, not " + QString::number(kept.size());
+    }
+    return "The original scanner's settings are kept in " + m_temp->path() + "/data/Talvo/SptComm/Replaced/" +
+           kept.first() + ".";
 }
 
 void ReplaceScannerTest::carriesAddressAndSettingsOver_data() {
@@ -227,7 +262,8 @@ void ReplaceScannerTest::carriesAddressAndSettingsOver() {
              QString("You are about to replace an existing scanner 'Boiler 4' located at address 4. "
                      "Do you wish to continue?"));
     QVERIFY(texts[1].startsWith("Original scanner's settings have been successfully saved.\n\n"));
-    QCOMPARE(texts.last(), report);
+    QCOMPARE(texts.last(), report + "\n\n" + keptSentence());
+    QVERIFY(keptFiles().first().startsWith(QString::number(OLD_SERIAL) + "-"));
     QCOMPARE(m_session->notices.captions().last(), QString("Replace Scanner Complete"));
     const auto now = m_line->bus.settings(OLD_ADDRESS);
     QVERIFY(now.has_value());
@@ -255,13 +291,16 @@ void ReplaceScannerTest::unsavedSettingsAnsweredNoLeaveTheNewScannerItsOwn() {
                                                      "name (Boiler 4) and Address (4) as the old scanner"));
     // Four saves, each trying twice to read the settings.
     QVERIFY(m_line->framesReceived(READ_IDENTITY) >= 8);
+    // Nothing was saved, so nothing is kept.
+    QVERIFY(keptFiles().isEmpty());
+    QVERIFY(!m_session->notices.texts().last().contains("kept in"));
     const auto now = m_line->bus.settings(OLD_ADDRESS);
     QVERIFY(now.has_value());
     QCOMPARE(now->serialNumber(), NEW_SERIAL);
 }
 
 void ReplaceScannerTest::aSerialOfTheNetworkIsAskedAboutAndNoKeepsTheWindowOpen() {
-    m_session->notices.answers = {NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::No};
+    m_session->notices.answers = {NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::No, NoticeAnswer::Ok};
     swapAtTheQuestion({6, 0});
     QString note;
     enterSerial(QString::number(OTHER_SERIAL), [this, &note](SerialWindow& window) {
@@ -278,8 +317,11 @@ void ReplaceScannerTest::aSerialOfTheNetworkIsAskedAboutAndNoKeepsTheWindowOpen(
     });
     startReplacement();
     QVERIFY(ended());
-    QCOMPARE(m_session->notices.captions().last(), QString("Confirm Scanner Re-use"));
-    QCOMPARE(m_session->notices.texts().last(),
+    // A Cancel has no report, but the saved settings are not lost without a word.
+    QCOMPARE(m_session->notices.captions().mid(2),
+             QStringList({"Confirm Scanner Re-use", "Replacing Scanner"}));
+    QCOMPARE(m_session->notices.texts().last(), keptSentence());
+    QCOMPARE(m_session->notices.texts()[2],
              QString("Serial number 612345 was already in the scanner network when the replace process "
                      "began.\n\nAre you sure you want to replace the old scanner with scanner 612345?"));
     QCOMPARE(note, QString("Serial numbers must have 6 digits."));
@@ -307,6 +349,47 @@ void ReplaceScannerTest::aRestoreFailingFiveTimesEndsWithoutSettings() {
              QStringList({"Error Loading Settings", "Replace Scanner Complete without Settings"}));
     QCOMPARE(m_session->notices.texts()[2],
              QString("Error loading settings file onto new scanner at Address 4."));
+    QVERIFY(m_session->notices.texts().last().endsWith("\n\n" + keptSentence()));
+}
+
+void ReplaceScannerTest::aUnitOfAnotherModelIsLeftWithItsOwnSettings() {
+    m_session->notices.answers = {NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::Ok, NoticeAnswer::Ok};
+    swapAtTheQuestion({6, 0}, false, OTHER_MODEL_SERIAL);
+    enterSerial(QString::number(OTHER_MODEL_SERIAL));
+    startReplacement();
+    QVERIFY(ended());
+    QCOMPARE(m_session->notices.captions(),
+             QStringList({"Replace Scanner?", "Replace Scanner Now", "File upload Error",
+                          "Replace Scanner Complete without Settings"}));
+    QCOMPARE(m_session->notices.shown[2], core::settings::incompatibleFileNotice());
+    QCOMPARE(m_session->notices.texts().last(),
+             text(core::network::replacedWithoutSettingsNotice("Boiler 4", OLD_ADDRESS)) + "\n\n" +
+                 keptSentence());
+    QCOMPARE(m_line->framesReceived("04 47"), 0);
+    const auto now = m_line->bus.settings(OLD_ADDRESS);
+    QVERIFY(now.has_value());
+    QCOMPARE(now->serialNumber(), OTHER_MODEL_SERIAL);
+}
+
+void ReplaceScannerTest::aSerialNobodyHasIsANoteInTheWindow() {
+    m_session->notices.answers = {NoticeAnswer::Yes, NoticeAnswer::Ok, NoticeAnswer::Ok};
+    swapAtTheQuestion({6, 0});
+    QString note;
+    enterSerial("111111", [this, &note](SerialWindow& window) {
+        QVERIFY(guitest::waitFor([&window] { return !window.note().isEmpty(); }, 5000));
+        note = window.note();
+        QVERIFY(window.isVisible());
+        QCOMPARE(m_session->notices.shown.size(), std::size_t{2});
+        window.findChild<QPushButton*>("cancelButton")->click();
+    });
+    startReplacement();
+    QVERIFY(ended());
+    QCOMPARE(note, QString("Scanner with serial number 111111 was not found.  Verify serial number, "
+                           "connection, power and try again."));
+    QCOMPARE(m_session->notices.captions(),
+             QStringList({"Replace Scanner?", "Replace Scanner Now", "Replacing Scanner"}));
+    QCOMPARE(m_session->notices.texts().last(), keptSentence());
+    QCOMPARE(m_line->bus.settings(FACTORY_ADDRESS)->serialNumber(), NEW_SERIAL);
 }
 
 GUITEST_MAIN(ReplaceScannerTest)
