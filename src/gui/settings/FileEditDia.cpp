@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -463,8 +462,7 @@ void FileEditDia::setSmoothingValue(int value) {
 }
 
 void FileEditDia::print() {
-    QPrinter printer;
-    FileEditBackup::print(printer);
+    FileEditBackup::print();
 }
 
 void FileEditDia::toggleProgramming() {
