@@ -110,6 +110,23 @@ EditRunResult pollToResult(ActiveFileEditRun& run) {
     }
 }
 
+TEST_F(ActiveFileEditRunTest, AFailedManualGainWriteDoesNotClaimMultipleFuelsOff) {
+    ASSERT_EQ(
+        runEditToEnd(*procedure, 1, GainConfigurationEdit{GainConfiguration::MultipleFuelsOn}, uint8_t{0})
+            .outcome,
+        EditRunOutcome::Written);
+    // The block is read; every reply to the write is spoilt.
+    ActiveFileEditRun run(*procedure, 1);
+    ASSERT_TRUE(run.startHeld(uint8_t{0}, ActiveFileEditRun::Clock::now()));
+    ASSERT_EQ(pollToResult(run).outcome, EditRunOutcome::Held);
+    server.setFaults({.corruptEvery = 1});
+    ASSERT_TRUE(run.resume(ManualGainEdit{100}, ActiveFileEditRun::Clock::now()));
+    const EditRunResult gain = pollToResult(run);
+    server.setFaults({});
+    EXPECT_EQ(gain.outcome, EditRunOutcome::WriteFailed);
+    EXPECT_FALSE(gain.multipleFuelsCleared);
+}
+
 TEST_F(ActiveFileEditRunTest, AHeldBlockWaitsForTheOperatorAndIsWrittenAsChosen) {
     ActiveFileEditRun run(*procedure, 1);
     ASSERT_TRUE(run.startHeld(std::nullopt, ActiveFileEditRun::Clock::now()));

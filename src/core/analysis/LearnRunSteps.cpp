@@ -68,6 +68,10 @@ void LearnRun::setManualGain(uint8_t code, Clock::time_point now, EditDone done)
 void LearnRun::stepStart(Clock::time_point now) {
     fileAtStart_ = status_->activeFile();
     data_.learnedFile = fileAtStart_;
+    // The floor belongs to the scanner's sensor, so every run takes it from
+    // the hardware byte: a flame-off run in a File Editor opened after the
+    // flame-on run (the learn record outlives the editor) judges both spectra
+    // on the same floor as a run without the editor closed in between.
     floor_ = learnFloor(status_->hardware(), floor_);
     verificationCount_ = 0;
     verificationSum_ = 0.0;

@@ -1,5 +1,7 @@
 #include "core/network/NetworkEditing.h"
 
+#include "core/io/Utf8Text.h"
+
 #include <algorithm>
 
 namespace core::network {
@@ -11,15 +13,9 @@ bool isScannerAddress(int address) {
 }
 
 // A name or group for a 15-byte field of the record, cut at a character
-// boundary so that a UTF-8 name cut short still reads back as typed. A byte
-// that is not a UTF-8 continuation (a Windows name) is a boundary.
+// boundary so that a UTF-8 name cut short still reads back as typed.
 std::string_view fieldText(std::string_view text) {
-    std::size_t length = std::min(text.size(), MAX_TEXT_LENGTH);
-    while (length > 0 && length < text.size() &&
-           (static_cast<unsigned char>(text[length]) & 0xC0U) == 0x80U) {
-        --length;
-    }
-    return text.substr(0, length);
+    return io::characterPrefix(text, MAX_TEXT_LENGTH);
 }
 
 std::string padded(std::string text, std::size_t width) {

@@ -1,6 +1,7 @@
 #include "core/protocol/CommandSet.h"
 
 #include "core/io/ByteOrder.h"
+#include "core/protocol/DeviceReplies.h"
 
 #include <algorithm>
 
@@ -84,8 +85,8 @@ RequestFrame CommandSet::testCurrentOutput(uint8_t address, CurrentOutput output
 
 RequestFrame CommandSet::writeName(uint8_t address, std::string_view name) const {
     RequestFrame frame = frameOf(RequestKind::WriteName, address, FUNCTION_WRITE_NAME, 0x00);
-    const std::size_t length = std::min(name.size(), NAME_FIELD_SIZE);
-    std::transform(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length), frame.buffer.begin() + 3,
+    const std::string_view field = deviceNameField(name);
+    std::transform(field.begin(), field.end(), frame.buffer.begin() + 3,
                    [](char c) { return static_cast<uint8_t>(c); });
     return frame;
 }

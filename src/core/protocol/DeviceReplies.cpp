@@ -1,5 +1,7 @@
 #include "core/protocol/DeviceReplies.h"
 
+#include "core/io/Utf8Text.h"
+#include "core/protocol/CommandSet.h"
 #include "core/protocol/RequestTable.h"
 
 #include <algorithm>
@@ -41,6 +43,10 @@ std::optional<std::string> deviceNameFromReply(std::span<const uint8_t> reply) {
         name.clear();
     }
     return name;
+}
+
+std::string_view deviceNameField(std::string_view name) {
+    return io::characterPrefix(name, NAME_FIELD_SIZE);
 }
 
 std::optional<uint32_t> passcodeFromReply(std::span<const uint8_t> reply) {

@@ -17,6 +17,11 @@ namespace core::protocol {
 // or only of bytes 0xFF, counts as empty. Bytes are 8-bit text, carried as they are.
 std::optional<std::string> deviceNameFromReply(std::span<const uint8_t> reply);
 
+// The part of a device name that the 128-byte field of WriteName carries: a
+// longer name is cut after the last character that fits whole, so that the
+// echo reads back as text that was typed.
+std::string_view deviceNameField(std::string_view name);
+
 // ReadBluetoothPasscode replies are 8 bytes; nullopt for another length or when
 // any of bytes 3, 4, 5 is 100 or more (invalid). Else byte3*10000 + byte4*100 + byte5.
 std::optional<uint32_t> passcodeFromReply(std::span<const uint8_t> reply);

@@ -148,6 +148,8 @@ std::optional<EditRunResult> ActiveFileEditRun::write(const std::optional<Active
 EditRunResult ActiveFileEditRun::end(EditRunOutcome outcome) {
     step_ = Step::Idle;
     result_.outcome = outcome;
+    // Multiple fuels went off only if the scanner took the block that says so.
+    result_.multipleFuelsCleared = result_.multipleFuelsCleared && outcome == EditRunOutcome::Written;
     return result_;
 }
 

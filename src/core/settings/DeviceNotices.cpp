@@ -1,5 +1,6 @@
 #include "core/settings/DeviceNotices.h"
 
+#include "core/io/Utf8Text.h"
 #include "core/protocol/DeviceReplies.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ std::optional<Notice> nameEntryProblem(std::string_view name, std::string_view r
     if (name != repeat) {
         return Notice{NAME_CHECK_CAPTION, "The two name values do not match.", NoticeIcon::Error};
     }
-    if (name.size() < NAME_ENTRY_MINIMUM) {
+    if (io::characterCount(name) < NAME_ENTRY_MINIMUM) {
         return Notice{NAME_CHECK_CAPTION, "The name must have at least two characters.", NoticeIcon::Error};
     }
     return std::nullopt;
@@ -36,7 +37,7 @@ std::optional<Notice> passcodeEntryProblem(std::string_view passcode, std::strin
     if (passcode != repeat) {
         return passcodeNotice("The two Bluetooth Passcode values do not match.", NoticeIcon::Error);
     }
-    if (passcode.size() != PASSCODE_ENTRY_LIMIT) {
+    if (io::characterCount(passcode) != PASSCODE_ENTRY_LIMIT) {
         return passcodeNotice("The password must have exactly 6 digits.", NoticeIcon::Error);
     }
     if (!std::ranges::all_of(passcode, [](char c) { return c >= '0' && c <= '9'; })) {
@@ -105,7 +106,7 @@ Notice nameOutcomeNotice(bool succeeded, std::string_view name) {
 
 bool nameWriteConfirmed(std::span<const uint8_t> reply, std::string_view sent) {
     const std::optional<std::string> echoed = core::protocol::deviceNameFromReply(reply);
-    return echoed && *echoed == sent;
+    return echoed && *echoed == protocol::deviceNameField(sent);
 }
 
 } // namespace core::settings

@@ -24,6 +24,7 @@ inline constexpr int BT_FLAME_OFF_ENFORCED_DEFAULT = 1;
 enum class PasscodeChange { SetActive, RestoreDefault };
 
 // The entry checks, in this order; nullopt when the entry passes.
+// Entries are UTF-8; their lengths count characters, not bytes.
 // Name: repetition differs -> "The two name values do not match."; fewer than 2
 // characters -> "The name must have at least two characters." Caption
 // NAME_CHECK_CAPTION, error icon.
@@ -50,7 +51,8 @@ Notice passcodeOutcomeNotice(PasscodeChange change, bool succeeded, std::string_
 Notice nameReadFailedNotice();
 Notice nameOutcomeNotice(bool succeeded, std::string_view name = {});
 // The write succeeded only when the echoed name (deviceNameFromReply of the
-// WriteName reply) equals the sent name exactly.
+// WriteName reply) equals exactly what the request carried of the sent name
+// (protocol::deviceNameField).
 bool nameWriteConfirmed(std::span<const uint8_t> reply, std::string_view sent);
 
 } // namespace core::settings

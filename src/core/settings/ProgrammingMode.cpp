@@ -12,12 +12,13 @@ void ProgrammingMode::startTimer(std::chrono::milliseconds duration) {
 
 void ProgrammingMode::timerExpired(const std::function<void()>& endInEditor) {
     timer_.stop();
+    carried_ = false;
     lockPending_ = true;
     endInEditor();
     lockPending_ = false;
 }
 
-void ProgrammingMode::editorReplaced(bool programmingEnabled) {
+void ProgrammingMode::editorGone(bool programmingEnabled) {
     carried_ = programmingEnabled;
 }
 

@@ -3,10 +3,13 @@
 // settings, as a network window keeps it from one File Editor to the next:
 //
 // - a File Editor opens with programming mode on when no password guards it,
-//   otherwise in the state the File Editor it replaces had;
+//   otherwise in the state the last File Editor left it in, whether that one
+//   was replaced or closed;
 // - programming mode enabled with the password ends by itself when the
 //   programming timer runs out: the File Editor starts the timer, the window
-//   runs it and hands its end to the File Editor;
+//   runs it and hands its end to the File Editor, if one is open; the time
+//   runs on while none is, and a File Editor opened after the end starts
+//   locked;
 // - while that end is being handed over, the lock is pending, so that the File
 //   Editor knows the timer ended it and a File Editor opened meanwhile starts
 //   locked.
@@ -38,8 +41,9 @@ public:
     void timerExpired(const std::function<void()>& endInEditor);
     bool lockPending() const { return lockPending_; }
 
-    // A File Editor is replaced by a new one; its state carries over.
-    void editorReplaced(bool programmingEnabled);
+    // A File Editor goes (replaced by a new one, or closed); its state
+    // carries over to the next.
+    void editorGone(bool programmingEnabled);
     // Programming mode of the File Editor that opens now. A pending lock keeps
     // it off, and is used up.
     bool openingState(bool passwordEmpty);

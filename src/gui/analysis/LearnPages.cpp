@@ -1,6 +1,8 @@
 #include "gui/analysis/LearnPages.h"
 
+#include "core/network/AddScannerFields.h"
 #include "core/settings/SetpointLimits.h"
+#include "gui/services/Notices.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -8,11 +10,18 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace gui::analysis {
 
 namespace {
 
 constexpr const char* STEP_CAPTION = "Talvo Setup Wizard  -  Step %1 of 3";
+// Every response time starts at one second.
+constexpr int RESPONSE_TIME_MIN = 1;
+static_assert(RESPONSE_TIME_MIN == core::settings::FORT_MIN &&
+              RESPONSE_TIME_MIN == core::settings::TFFRT_MIN &&
+              RESPONSE_TIME_MIN == core::settings::MFFRT_MIN);
 
 } // namespace
 
@@ -28,9 +37,12 @@ LearnTimePage::LearnTimePage(const char* objectName, const QString& caption, con
     : LearnPage(objectName, caption, group, nullptr) {}
 
 void LearnTimePage::addField(const QString& group, const QString& label, int maximum, uint8_t value) {
+    m_maximum = maximum;
     m_spin = new QSpinBox;
     m_spin->setObjectName("responseTimeSpin");
-    m_spin->setRange(1, maximum);
+    // A time outside the range in the scanner is shown as it is, not quietly
+    // pulled into the range: the operator sees it and chooses another.
+    m_spin->setRange(std::min<int>(RESPONSE_TIME_MIN, value), std::max<int>(maximum, value));
     m_spin->setValue(value);
     auto* row = new QHBoxLayout;
     auto* name = new QLabel(label);
@@ -51,7 +63,19 @@ uint8_t LearnTimePage::value() const {
 
 bool LearnTimePage::nextAllowed() const {
     // An emptied field is no value at all.
-    return m_spin->hasAcceptableInput();
+    if (!m_spin->hasAcceptableInput()) {
+        return false;
+    }
+    if (m_spin->value() < RESPONSE_TIME_MIN || m_spin->value() > m_maximum) {
+        // The framework's own complaint about a field out of its range.
+        services::tell(
+            services::PROGRAM_TITLE,
+            QString::fromStdString(core::network::enterIntegerBetween(RESPONSE_TIME_MIN, m_maximum)),
+            core::NoticeIcon::Warning);
+        m_spin->setFocus();
+        return false;
+    }
+    return true;
 }
 
 Learn3::Learn3(uint8_t seconds)

@@ -33,6 +33,7 @@ protected:
 
 private:
     QSpinBox* m_spin = nullptr;
+    int m_maximum = 0;
 };
 
 // Step 1 of 3: flame-on response time, 1 to 4 s.

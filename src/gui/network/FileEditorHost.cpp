@@ -47,8 +47,7 @@ void FileEditorHost::open(FlameIcon& icon, int address, bool show) {
         if (shown() || m_editor->silent()) {
             return;
         }
-        m_programming.editorReplaced(m_editor->programmingEnabled());
-        m_editor.reset();
+        close();
     }
 
     GrfCommDoc& document = m_view.document();
@@ -96,7 +95,10 @@ void FileEditorHost::iconRemoved(const FlameIcon* icon) {
 }
 
 void FileEditorHost::close() {
-    m_editor.reset();
+    if (m_editor) {
+        m_programming.editorGone(m_editor->programmingEnabled());
+        m_editor.reset();
+    }
 }
 
 void FileEditorHost::endProgrammingMode() {

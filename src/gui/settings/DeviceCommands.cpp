@@ -57,7 +57,9 @@ void DeviceCommands::updateName() {
         if (!dialogAccepted(dia)) {
             return;
         }
-        const std::string sent = dia.entry().toStdString();
+        // A name longer than the field is cut to the characters that fit;
+        // the operator is told the name as the scanner keeps it.
+        const std::string sent(core::protocol::deviceNameField(dia.entry().toStdString()));
         m_context.exchange->run(
             commands.writeName(m_context.address, sent), Attempts{}, [this, sent](bool written) {
                 const bool confirmed =

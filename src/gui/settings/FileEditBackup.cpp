@@ -62,10 +62,15 @@ void FileEditBackup::save() {
     if (m_busy || !m_context.permitted()) {
         return;
     }
-    const auto path =
-        services::Prompts::current().saveFile("Save Scanner File", FILTER, m_context.serialText() + ".spt");
+    const QString extension = text(core::settings::SETTINGS_FILE_EXTENSION);
+    auto path = services::Prompts::current().saveFile("Save Scanner File", FILTER,
+                                                      m_context.serialText() + "." + extension);
     if (!path) {
         return;
+    }
+    // A name typed without an extension gets the settings file's.
+    if (QFileInfo(*path).suffix().isEmpty()) {
+        *path += "." + extension;
     }
     if (QFileInfo(*path).suffix().toLower() != text(core::settings::SETTINGS_FILE_EXTENSION)) {
         services::Notices::current().show(
@@ -206,7 +211,11 @@ void FileEditBackup::endRestore(bool restored, const QString& report, bool faile
 
 // ---- Print
 
-void FileEditBackup::print(QPrinter& printer) {
+void FileEditBackup::print() {
+    // The page is laid out in device units: at the printer's full resolution
+    // they are its dots, as the layout means. At the screen's resolution the
+    // lower lines would fall off the page.
+    QPrinter printer(QPrinter::HighResolution);
     if (!services::Prompts::current().choosePrinter(printer)) {
         return;
     }
@@ -215,7 +224,6 @@ void FileEditBackup::print(QPrinter& printer) {
     if (!painter.begin(&printer)) {
         return;
     }
-    // Device units, as the page was laid out for the printer's own dots.
     constexpr int LEFT = 300;
     for (int line = 1; line <= 4; ++line) {
         painter.drawText(LEFT, LEFT * line, QString("%1 Sent to the Printer").arg(line));

@@ -15,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-class QPrinter;
 class QWidget;
 
 namespace gui::settings {
@@ -43,8 +42,9 @@ public:
     // The settings file to restore from, as Restore Scanner File asks for it.
     static std::optional<QString> askRestoreFile();
 
-    // The standard Print command (57607): one page on the chosen printer.
-    static void print(QPrinter& printer);
+    // The standard Print command (57607): one page on the chosen printer,
+    // laid out in that printer's own dots.
+    static void print();
 
     bool busy() const { return m_busy; }
 

@@ -1,6 +1,7 @@
 #include "gui/settings/FileEditControls.h"
 
 #include "core/protocol/Conversions.h"
+#include "core/settings/GainBoxes.h"
 #include "core/settings/SetpointConversions.h"
 #include "gui/services/Intervals.h"
 
@@ -19,7 +20,19 @@
 namespace gui::settings {
 
 using core::settings::FlickerSetting;
+using core::settings::GainBoxes;
 using core::settings::GainConfiguration;
+
+namespace {
+
+// Where the threshold slider stands before the first status: at the bottom.
+constexpr int THRESHOLD_OPENING_POSITION = 100;
+
+GainBoxes gainBoxesOf(const core::protocol::StatusRecord& status) {
+    return {status.autoGain(), status.highGain()};
+}
+
+} // namespace
 
 FileEditControls::FileEditControls(int lowerAxisDb, EditRequest request, QWidget* parent)
     : QWidget(parent), m_request(std::move(request)), m_scale(lowerAxisDb),
@@ -54,11 +67,7 @@ FileEditControls::FileEditControls(int lowerAxisDb, EditRequest request, QWidget
 
     // While a slider is held it shows what its release would write.
     connect(m_gain, &QSlider::sliderPressed, this, [this] { m_gainDragging = true; });
-    connect(m_gain, &QSlider::sliderMoved, this, [this](int position) {
-        const uint8_t code = core::settings::gainCodeFromSliderPosition(position);
-        m_gainValue->setText(
-            QString::asprintf("%5.1f", core::protocol::gainFromCode(code, m_status && m_status->highGain())));
-    });
+    connect(m_gain, &QSlider::sliderMoved, this, &FileEditControls::showGainAtPosition);
     onRelease(m_gain, [this] {
         m_request(
             core::settings::ManualGainEdit{core::settings::gainCodeFromSliderPosition(m_gain->value())});
@@ -72,6 +81,8 @@ FileEditControls::FileEditControls(int lowerAxisDb, EditRequest request, QWidget
         m_request(core::settings::ThresholdEdit{core::settings::thresholdCodeFromDb(db)});
     });
     connect(m_maxAutoGain, &QSlider::sliderPressed, this, [this] { m_maxAutoGainDragging = true; });
+    // The limit is read on the gain's own scale.
+    connect(m_maxAutoGain, &QSlider::sliderMoved, this, &FileEditControls::showGainAtPosition);
     onRelease(m_maxAutoGain, [this] {
         m_request(core::settings::MaxAutoGainEdit{
             core::settings::maxAutoGainCodeFromSliderPosition(m_maxAutoGain->value())});
@@ -129,6 +140,22 @@ FileEditControls::FileEditControls(int lowerAxisDb, EditRequest request, QWidget
     m_maxAutoGainBox->hide();
 }
 
+void FileEditControls::showOpening(const core::protocol::StatusRecord& status) {
+    m_threshold->setValue(THRESHOLD_OPENING_POSITION);
+    m_maxAutoGain->setValue(core::settings::initialMaxAutoGainSliderPosition(
+        status.maxAutoGainCode(), (status.fileFlags() & core::protocol::FILE_FLAG_HIGH_GAIN) != 0));
+    m_maxAutoGainBox->setVisible(status.autoGain() && status.hasExtendedHardware());
+}
+
+void FileEditControls::showGainAtPosition(int position) {
+    showGain(core::settings::gainCodeFromSliderPosition(position));
+}
+
+void FileEditControls::showGain(uint8_t code) {
+    m_gainValue->setText(QString::asprintf(
+        "%5.1f", core::settings::manualGainAmplification(code, m_status && m_status->highGain())));
+}
+
 QSlider* FileEditControls::slider(const char* name) {
     auto* control = new QSlider(Qt::Vertical, this);
     control->setObjectName(name);
@@ -170,40 +197,36 @@ void FileEditControls::clearDragging() {
 }
 
 void FileEditControls::gainConfigurationClicked(GainConfiguration choice) {
-    // The boxes show the scanner's state; a click on the state already in
-    // force changes nothing.
-    bool changes = false;
-    if (m_status) {
-        switch (choice) {
-        case GainConfiguration::Automatic:
-            changes = !m_status->autoGain();
-            break;
-        case GainConfiguration::Manual:
-            changes = m_status->autoGain();
-            break;
-        case GainConfiguration::HighChannel:
-            changes = !m_status->highGain();
-            break;
-        case GainConfiguration::LowChannel:
-            changes = m_status->highGain();
-            break;
-        default:
-            break;
-        }
+    if (!m_status) {
+        showGainConfiguration();
+        return;
     }
-    showGainConfiguration();
-    if (changes) {
+    // The choice shows at once, until the scanner's next status confirms it
+    // or a failed write puts the scanner's state back.
+    const core::settings::GainClick click = core::settings::gainBoxesAfterClick(
+        gainBoxesOf(*m_status), {m_automatic->isChecked(), m_high->isChecked()}, choice);
+    showGainBoxes(click.shown);
+    m_maxAutoGainBox->setVisible(click.shown.automatic && m_status->hasExtendedHardware());
+    if (click.write) {
         m_request(core::settings::GainConfigurationEdit{choice});
     }
 }
 
 void FileEditControls::showGainConfiguration() {
-    const bool automatic = m_status && m_status->autoGain();
-    const bool high = m_status && m_status->highGain();
-    m_automatic->setChecked(m_status && automatic);
-    m_manual->setChecked(m_status && !automatic);
-    m_high->setChecked(m_status && high);
-    m_low->setChecked(m_status && !high);
+    if (m_status) {
+        showGainBoxes(gainBoxesOf(*m_status));
+    } else {
+        for (QCheckBox* box : {m_automatic, m_manual, m_high, m_low}) {
+            box->setChecked(false);
+        }
+    }
+}
+
+void FileEditControls::showGainBoxes(const GainBoxes& boxes) {
+    m_automatic->setChecked(boxes.automatic);
+    m_manual->setChecked(!boxes.automatic);
+    m_high->setChecked(boxes.high);
+    m_low->setChecked(!boxes.high);
 }
 
 void FileEditControls::showStatus(const core::protocol::StatusRecord& status, bool editBusy) {
@@ -214,14 +237,14 @@ void FileEditControls::showStatus(const core::protocol::StatusRecord& status, bo
     if (!m_bandwidthSpin.isPending()) {
         m_bandwidthValue->setText(QString::asprintf("%3d", status.flickerBandwidth()));
     }
-    m_maxAutoGainBox->setVisible(status.autoGain() && status.hasExtendedHardware());
     if (editBusy || dragging()) {
         return;
     }
+    m_maxAutoGainBox->setVisible(status.autoGain() && status.hasExtendedHardware());
     showGainConfiguration();
     m_gain->setEnabled(!status.autoGain());
     m_gain->setValue(core::settings::gainSliderPosition(status.gainCode()));
-    m_gainValue->setText(QString::asprintf("%5.1f", status.gain()));
+    showGain(status.gainCode());
     m_threshold->setValue(
         m_scale.thresholdSliderPosition(core::protocol::thresholdDb(status.thresholdCode())));
     m_thresholdValue->clear();

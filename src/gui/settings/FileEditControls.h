@@ -6,6 +6,7 @@
 #include "core/protocol/StatusRecord.h"
 #include "core/settings/ActiveFileEdit.h"
 #include "core/settings/FlickerSpin.h"
+#include "core/settings/GainBoxes.h"
 #include "core/settings/SignalScale.h"
 
 #include <QWidget>
@@ -28,6 +29,10 @@ public:
 
     FileEditControls(int lowerAxisDb, EditRequest request, QWidget* parent = nullptr);
 
+    // Before the first status: the threshold slider at the bottom, the
+    // maximum auto gain slider where the scanner's code (from `status`, the
+    // icon's copy) puts it on opening.
+    void showOpening(const core::protocol::StatusRecord& status);
     // The live status; `editBusy`: an edit is on its way, so the controls keep
     // what the operator set until it is done.
     void showStatus(const core::protocol::StatusRecord& status, bool editBusy);
@@ -39,6 +44,11 @@ public:
 private:
     void gainConfigurationClicked(core::settings::GainConfiguration choice);
     void showGainConfiguration();
+    void showGainBoxes(const core::settings::GainBoxes& boxes);
+    // The gain readout: the amplification of a manual-gain code, or of the
+    // code a slider position stands for.
+    void showGain(uint8_t code);
+    void showGainAtPosition(int position);
     void spinClicked(core::settings::FlickerSetting setting, int direction);
     void spinTick(core::settings::FlickerSetting setting);
     QSlider* slider(const char* name);

@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -74,6 +73,7 @@ FileEditDia::FileEditDia(FileEditContext context, QWidget* parent)
     if (m_status.address() != 0) {
         m_model = m_status.hardware() >> 4;
     }
+    m_controls->showOpening(m_status);
 
     if (m_context.port) {
         m_link =
@@ -361,6 +361,10 @@ void FileEditDia::editDone(const core::settings::EditRunResult& result) {
     m_chooser = nullptr;
     m_editBusy = false;
     m_controls->clearDragging();
+    if (result.outcome != EditRunOutcome::Written) {
+        // The controls showed the operator's choice: the scanner kept its own.
+        m_controls->showStatus(m_status, false);
+    }
     if (!m_link->pollArmed()) {
         m_link->armPoll();
     }
@@ -463,8 +467,7 @@ void FileEditDia::setSmoothingValue(int value) {
 }
 
 void FileEditDia::print() {
-    QPrinter printer;
-    FileEditBackup::print(printer);
+    FileEditBackup::print();
 }
 
 void FileEditDia::toggleProgramming() {

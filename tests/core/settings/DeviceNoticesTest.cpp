@@ -55,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"ShortNameDiffers", false, "B", "C", NAMES_DIFFER},
                       EntryCase{"NameOfOneCharacter", false, "B", "B", NAME_TOO_SHORT},
                       EntryCase{"NameEmpty", false, "", "", NAME_TOO_SHORT},
+                      // Two bytes, one character.
+                      EntryCase{"NameOfOneWideCharacter", false, "\xC3\xA4", "\xC3\xA4", NAME_TOO_SHORT},
+                      EntryCase{"NameOfTwoWideCharacters", false, "\xC3\xA4\xC3\xB6", "\xC3\xA4\xC3\xB6", ""},
                       EntryCase{"PasscodeGood", true, "012345", "012345", ""},
                       EntryCase{"PasscodeDiffers", true, "123456", "123457", PASSCODES_DIFFER},
                       EntryCase{"BadPasscodesDiffer", true, "12a", "12b", PASSCODES_DIFFER},
@@ -64,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Length comes before the characters.
                       EntryCase{"FiveWithALetter", true, "1234a", "1234a", NOT_SIX},
                       EntryCase{"SixWithALetter", true, "12345a", "12345a", NOT_DIGITS},
-                      EntryCase{"SixWithASpace", true, "123 56", "123 56", NOT_DIGITS}),
+                      EntryCase{"SixWithASpace", true, "123 56", "123 56", NOT_DIGITS},
+                      // Six characters in seven bytes: the length is right.
+                      EntryCase{"SixWithAWideLetter", true, "12345\xC3\xA9", "12345\xC3\xA9", NOT_DIGITS}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FlameCase {

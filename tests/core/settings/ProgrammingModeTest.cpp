@@ -26,7 +26,7 @@ TEST(ProgrammingMode, OpensOnWithoutAPasswordElseAsTheReplacedEditorLeftIt) {
     struct Case {
         const char* name;
         bool passwordEmpty;
-        std::optional<bool> replacedEditor; // the state of the editor replaced, if any
+        std::optional<bool> replacedEditor; // the state of the editor gone before, if any
         bool opening;
     };
     const Case cases[] = {
@@ -40,7 +40,7 @@ TEST(ProgrammingMode, OpensOnWithoutAPasswordElseAsTheReplacedEditorLeftIt) {
         RecordedTimer timer;
         ProgrammingMode mode(timer.timer());
         if (c.replacedEditor) {
-            mode.editorReplaced(*c.replacedEditor);
+            mode.editorGone(*c.replacedEditor);
         }
         EXPECT_EQ(mode.openingState(c.passwordEmpty), c.opening) << c.name;
         EXPECT_EQ(mode.openingState(c.passwordEmpty), c.opening) << c.name << ": asked again";
@@ -52,7 +52,7 @@ TEST(ProgrammingMode, OpensOnWithoutAPasswordElseAsTheReplacedEditorLeftIt) {
 TEST(ProgrammingMode, TimerEndsItInTheEditorWithTheLockPendingMeanwhile) {
     RecordedTimer timer;
     ProgrammingMode mode(timer.timer());
-    mode.editorReplaced(true);
+    mode.editorGone(true);
     mode.startTimer(milliseconds(7200000));
     EXPECT_EQ(timer.starts, std::vector<milliseconds>{milliseconds(7200000)});
     EXPECT_FALSE(mode.lockPending());
@@ -70,15 +70,31 @@ TEST(ProgrammingMode, TimerEndsItInTheEditorWithTheLockPendingMeanwhile) {
     EXPECT_EQ(stopsWhenTold, 1) << "the timer stops before the editor hears of it";
     EXPECT_FALSE(mode.lockPending());
     EXPECT_EQ(timer.starts.size(), std::size_t{1});
-    // The editor itself now says whether programming mode is on; what it
-    // carries over is taken when it is replaced.
+    // The time is over for every File Editor to come, also when none was
+    // open to hear of it.
+    EXPECT_FALSE(mode.openingState(false));
+}
+
+TEST(ProgrammingMode, TheTimeRunsOnWhileNoEditorIsOpen) {
+    RecordedTimer timer;
+    ProgrammingMode mode(timer.timer());
+    mode.startTimer(milliseconds(7200000));
+    // The editor that enabled it closes; the next one, opened before the
+    // time is up, carries on.
+    mode.editorGone(true);
+    EXPECT_EQ(timer.stops, 0);
     EXPECT_TRUE(mode.openingState(false));
+    // The next one goes too, and the time runs out with no editor open.
+    mode.editorGone(true);
+    mode.timerExpired([] {});
+    EXPECT_FALSE(mode.openingState(false));
+    EXPECT_TRUE(mode.openingState(true)) << "without a password there is no lock";
 }
 
 TEST(ProgrammingMode, EditorOpenedWhileTheLockIsPendingStartsLockedAndUsesTheLockUp) {
     RecordedTimer timer;
     ProgrammingMode mode(timer.timer());
-    mode.editorReplaced(true);
+    mode.editorGone(true);
     std::vector<bool> openings;
     mode.timerExpired([&] {
         openings.push_back(mode.openingState(true));

@@ -90,6 +90,7 @@ private slots:
     void setupProgramIsGreyedWhileTheFileEditorIsShown();
     void setupProgramBookkeepingWithoutAFileEditor();
     void fileEditorIsRefreshedAndEndsProgrammingMode();
+    void programmingTimeRunsOnWithoutAnEditor();
 
 private:
     // Opens the menu a right click at `row` of the icon's client area asks
@@ -399,6 +400,39 @@ void GrfCommViewMenusTest::fileEditorIsRefreshedAndEndsProgrammingMode() {
     QVERIFY(m_view->fileEditorHost().editor() != nullptr);
     m_view->destroyIcon(m_view->icons()[0]);
     QVERIFY(m_view->fileEditorHost().editor() == nullptr);
+}
+
+void GrfCommViewMenusTest::programmingTimeRunsOnWithoutAnEditor() {
+    m_services.password = gui::services::PasswordVerifier::fromPassword("burner");
+    openNetwork();
+    FileEditorHost& host = m_view->fileEditorHost();
+    const auto openOn = [this](FlameIcon& icon) -> StandInEditor& {
+        m_view->select(icon);
+        m_view->setupProgram();
+        return *m_editors.back();
+    };
+    // Programming mode enabled with the password, timed; then the editor
+    // goes with its scanner's icon.
+    StandInEditor& unlocked = openOn(*m_view->icons()[1]);
+    QVERIFY(!unlocked.setup.programmingEnabled);
+    unlocked.programming = true;
+    host.programming().startTimer(std::chrono::hours(2));
+    m_view->destroyIcon(m_view->icons()[1]);
+    QVERIFY(host.editor() == nullptr);
+    auto* timer = host.findChild<QTimer*>("programmingModeEnd");
+    QVERIFY(timer->isActive());
+    // The time is not up: the next editor carries on, and so does the one
+    // that replaces it.
+    StandInEditor& next = openOn(*m_view->icons()[0]);
+    QVERIFY(next.setup.programmingEnabled);
+    next.window.hide();
+    QVERIFY(openOn(*m_view->icons()[0]).setup.programmingEnabled);
+
+    // The time runs out while no editor is open: the next one starts locked.
+    host.close();
+    host.programming().startTimer(std::chrono::milliseconds(1));
+    QVERIFY(guitest::waitFor([&] { return !timer->isActive(); }));
+    QVERIFY(!openOn(*m_view->icons()[0]).setup.programmingEnabled);
 }
 
 GUITEST_MAIN(GrfCommViewMenusTest)

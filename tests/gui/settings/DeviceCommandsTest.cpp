@@ -46,6 +46,7 @@ private slots:
 
     void nameIsCheckedWrittenAndConfirmedByItsEcho();
     void anErasedNameReadsEmpty();
+    void aLongNameIsCutBetweenCharacters();
     void passcodeChangeHoldsTheLineWhileTheScannerRestarts();
     void passcodesWaitForTheFlameOffUnlessNotEnforced();
     void restoreShowsTheDefaultAndPutsItBack();
@@ -105,6 +106,22 @@ void DeviceCommandsTest::anErasedNameReadsEmpty() {
     QCOMPARE(shown, QString());
     QVERIFY(notices->shown.empty());
     QCOMPARE(*line->bus.name(address), erased);
+}
+
+void DeviceCommandsTest::aLongNameIsCutBetweenCharacters() {
+    open(MODEL_4);
+    // 128 characters in 255 bytes: the 128-byte field ends inside the 64th
+    // umlaut, which goes whole.
+    const QString typed = "a" + QString(127, QChar(0xE4));
+    const QString kept = "a" + QString(63, QChar(0xE4));
+    answerDialog<DeviceConfigDia>([&](DeviceConfigDia& dia) {
+        fill(dia, "nameEntry", typed);
+        fill(dia, "nameVerify", typed);
+        return guitest::pressOk(dia);
+    });
+    QVERIFY(runCommand(ConfigCommand::UpdateName));
+    QCOMPARE(notices->texts(), QStringList{"Update of Scanner Name on Device to '" + kept + "' succeeded."});
+    QCOMPARE(*line->bus.name(address), guitest::deviceName(kept.toStdString()));
 }
 
 void DeviceCommandsTest::passcodeChangeHoldsTheLineWhileTheScannerRestarts() {

@@ -6,11 +6,11 @@
 #include "core/settings/ActiveFileEditRun.h"
 #include "core/settings/SettingsFile.h"
 #include "support/AppTestSupport.h"
+#include "support/PdfPage.h"
 #include "support/ScanLine.h"
 #include "support/TestClasses.h"
 
 #include <QFileInfo>
-#include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,7 +36,8 @@ private slots:
     void savedScannerRestoresIntoAnotherOfItsGeneration();
     void restoreRefusesAnotherGenerationBelowFour();
     void anotherAddressAnsweredNoWritesNothingButCautions();
-    void saveRefusesNamesWithoutTheSettingsExtension();
+    void saveGivesANameWithoutExtensionTheSettingsOne();
+    void saveRefusesNamesWithAnotherExtension();
     void printPutsThePageOnTheChosenPrinter();
 
 private:
@@ -155,7 +156,15 @@ void FileEditBackupTest::anotherAddressAnsweredNoWritesNothingButCautions() {
     QCOMPARE(fileA(3), before);
 }
 
-void FileEditBackupTest::saveRefusesNamesWithoutTheSettingsExtension() {
+void FileEditBackupTest::saveGivesANameWithoutExtensionTheSettingsOne() {
+    QVERIFY(save(2, "Bnr1"));
+    QCOMPARE(notices->texts(), QStringList{"Scanner's files have been saved to  " + file("Bnr1.spt")});
+    SettingsImage saved;
+    QVERIFY(readSettingsFile(file("Bnr1.spt").toStdString(), saved).ok());
+    QVERIFY(!QFileInfo::exists(file("Bnr1")));
+}
+
+void FileEditBackupTest::saveRefusesNamesWithAnotherExtension() {
     FileEditBackup& backup = backupOf(2);
     prompts->files.push_back(file("scanner.txt"));
     backup.save();
@@ -171,11 +180,26 @@ void FileEditBackupTest::saveRefusesNamesWithoutTheSettingsExtension() {
 }
 
 void FileEditBackupTest::printPutsThePageOnTheChosenPrinter() {
-    QPrinter printer;
     prompts->pdfPath = file("page.pdf");
-    FileEditBackup::print(printer);
-    QVERIFY(QFileInfo(file("page.pdf")).size() > 0);
-    QCOMPARE(printer.docName(), QString("Printing Talvo Software Setup Window"));
+    FileEditBackup::print();
+    const std::optional<guitest::PdfPage> page = guitest::readPdfPage(file("page.pdf"));
+    QVERIFY(page);
+    QCOMPARE(page->title, QString("Printing Talvo Software Setup Window"));
+    // The four lines and the rule below them, all on the page: laid out in
+    // the printer's dots, not the screen's.
+    QCOMPARE(page->textOrigins.size(), std::size_t{4});
+    for (const QPointF& origin : page->textOrigins) {
+        QVERIFY2(page->onPage(origin), qPrintable(QString("text at %1, %2").arg(origin.x()).arg(origin.y())));
+    }
+    QCOMPARE(page->lines.size(), std::size_t{1});
+    const QLineF rule = page->lines.front();
+    QVERIFY(page->onPage(rule.p1()));
+    QCOMPARE(rule.p2().y(), rule.p1().y());
+    QVERIFY(rule.p1().y() < page->textOrigins.back().y());
+    // From 300 dots to 300 dots short of 8.5 inches (a letter page's width):
+    // in points, 8.5 x 72 less twice 300 dots.
+    const double dotsToPoints = (page->textOrigins[0].y() - page->textOrigins[1].y()) / 300.0;
+    QVERIFY(qAbs(rule.length() - (8.5 * 72 - 600 * dotsToPoints)) < 1.0);
 }
 
 GUITEST_MAIN(FileEditBackupTest)

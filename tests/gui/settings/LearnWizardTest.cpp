@@ -47,6 +47,7 @@ private slots:
     void aFileChangeWhileLearningAbortsTheRun();
     void flameOffNeedsTheLearnedFileAndGain();
     void flameOnStopsAtAFileInputError();
+    void aResponseTimeOutOfRangeIsShownAndRefusesNext();
 
 private:
     gui::settings::LearnCommands& learning() const { return *editor().learning(); }
@@ -261,6 +262,36 @@ void LearnWizardTest::flameOnStopsAtAFileInputError() {
     QCOMPARE(prompts->dialogNames.size(), 0);
     // The operator agreed to erase what was learned before.
     QCOMPARE(network.learn(address).learnedFile(), -1);
+}
+
+void LearnWizardTest::aResponseTimeOutOfRangeIsShownAndRefusesNext() {
+    core::settings::SettingsImage image = scannerSettings();
+    const int file = image.activeFile() & 0x03;
+    core::settings::FileRecord record = image.fileRecord(file);
+    record.setFort(6);
+    image.setFileRecord(file, record);
+    QVERIFY(writeScanner(image));
+    notices->answers = {NoticeAnswer::Yes};
+    answerDialog<gui::analysis::Learn1>([](QDialog& page) { return pressButton(page, "nextButton"); });
+    QString shown;
+    int refused = -1;
+    answerDialog<gui::analysis::Learn3>([&](QDialog& page) {
+        auto* spin = page.findChild<QSpinBox*>("responseTimeSpin");
+        shown = spin->text();
+        refused = pressButton(page, "nextButton");
+        spin->setValue(2);
+        return pressButton(page, "nextButton");
+    });
+    answerDialog<gui::analysis::Learn4>([](QDialog& page) { return pressButton(page, "cancelButton"); });
+    trigger(LearnCommand::FlameOn);
+    QVERIFY(settled());
+    QVERIFY(prompts->dialogs.empty());
+    // The scanner's 6 s as it is, and no way on with it.
+    QCOMPARE(shown, QString("6"));
+    QCOMPARE(refused, 0);
+    QCOMPARE(notices->texts().last(), QString("Enter an integer between 1 and 4."));
+    // Cancelled: the scanner keeps what it had.
+    QCOMPARE(activeRecord().fort(), uint8_t{6});
 }
 
 GUITEST_MAIN(LearnWizardTest)
