@@ -18,7 +18,7 @@ MonitorNetwork::MonitorNetwork(core::network::NetworkDocument& document, core::l
     m_icons.reserve(addresses.size());
     for (const int address : addresses) {
         Icon icon{IconPoll(core::network::iconSetup(record, address)),
-                  std::make_unique<core::link::CommMessage>()};
+                  std::make_unique<core::link::CommMessage>(), core::network::IdentitySchedule()};
         icon.poll.prepareMessage(*icon.message);
         m_port.Register(*icon.message, false);
         m_icons.push_back(std::move(icon));
@@ -52,6 +52,16 @@ void MonitorNetwork::tick(IconClock::time_point now) {
 core::network::TickedNetwork::Step MonitorNetwork::pollStep(std::size_t position) {
     Icon& icon = m_icons[position];
     startTimers(icon, icon.poll.evaluate(*icon.message, m_now).timers);
+    switch (icon.identity.after(icon.poll, m_now)) {
+    case core::network::IdentityRead::None:
+        break;
+    case core::network::IdentityRead::Changed:
+        icon.poll.requestIdentity();
+        break;
+    case core::network::IdentityRead::Periodic:
+        icon.poll.refreshConnection();
+        break;
+    }
     // Nobody is there to answer the communication-delay question: the
     // monitor is told, keeps running, and the icon shows its time-out state.
     const core::network::WatchdogLimits limits;

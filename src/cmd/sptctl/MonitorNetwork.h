@@ -2,10 +2,14 @@
 // The network window without a window, for `sptctl monitor`: one icon poll
 // cycle per scanner of the network file, each with its own message on the
 // port, driven by the network window's own tick (core::network::tickIcons and
-// NetworkTick) and logging into the network's log as the window does.
+// NetworkTick) and logging into the network's log as the window does. It
+// reads identity pages on its own schedule (core::network::IdentitySchedule)
+// instead of the window's refresh of one icon per tick, so that on a busy
+// line a flame change is seen within a round of status requests.
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
 #include "core/network/IconPoll.h"
+#include "core/network/IdentitySchedule.h"
 #include "core/network/NetworkDocument.h"
 #include "core/network/NetworkTick.h"
 #include "core/network/TickedNetwork.h"
@@ -46,6 +50,7 @@ private:
     struct Icon {
         core::network::IconPoll poll;
         std::unique_ptr<core::link::CommMessage> message;
+        core::network::IdentitySchedule identity;
     };
 
     std::size_t iconCount() const override { return m_icons.size(); }
@@ -54,7 +59,8 @@ private:
         return m_icons[position].poll;
     }
     Step pollStep(std::size_t position) override;
-    void refreshIconConnection(std::size_t position) override { m_icons[position].poll.refreshConnection(); }
+    // The window's refresh in turn is left to the identity schedule.
+    void refreshIconConnection(std::size_t) override {}
     void clearFileChange(std::size_t position) override { m_icons[position].poll.view().clearFileChange(); }
     core::network::NetworkLog& log() override { return m_document.log(); }
     // The log window's menu item starts unchecked and nobody checks it here.
