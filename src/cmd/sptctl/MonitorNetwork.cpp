@@ -10,8 +10,8 @@ using core::network::IconClock;
 using core::network::IconPoll;
 
 MonitorNetwork::MonitorNetwork(core::network::NetworkDocument& document, core::link::CommPort& port,
-                               std::function<void(const core::Notice&)> tell)
-    : m_document(document), m_port(port), m_tell(std::move(tell)) {
+                               std::function<void(const core::Notice&)> tell, IdentityPages pages)
+    : m_document(document), m_port(port), m_tell(std::move(tell)), m_pages(pages) {
     core::network::NetworkRecord& record = document.record();
     const std::vector<int> addresses =
         document.valid() ? core::network::iconAddresses(record) : std::vector<int>{};
@@ -52,7 +52,9 @@ void MonitorNetwork::tick(IconClock::time_point now) {
 core::network::TickedNetwork::Step MonitorNetwork::pollStep(std::size_t position) {
     Icon& icon = m_icons[position];
     startTimers(icon, icon.poll.evaluate(*icon.message, m_now).timers);
-    switch (icon.identity.after(icon.poll, m_now)) {
+    const auto read = m_pages == IdentityPages::MonitorSchedule ? icon.identity.after(icon.poll, m_now)
+                                                                : core::network::IdentityRead::None;
+    switch (read) {
     case core::network::IdentityRead::None:
         break;
     case core::network::IdentityRead::Changed:
@@ -79,6 +81,13 @@ core::network::TickedNetwork::Step MonitorNetwork::pollStep(std::size_t position
         m_port.wake();
     }
     return Step::Done;
+}
+
+void MonitorNetwork::refreshIconConnection(std::size_t position) {
+    // On the monitor's schedule the refresh in turn is left out.
+    if (m_pages == IdentityPages::WindowCycle) {
+        m_icons[position].poll.refreshConnection();
+    }
 }
 
 void MonitorNetwork::startTimers(Icon& icon, const core::network::IconTimers& timers) {

@@ -28,12 +28,18 @@ namespace sptctl {
 inline constexpr std::chrono::milliseconds MONITOR_TICK{250};
 inline constexpr std::chrono::milliseconds MONITOR_SILENT_RETRY{120000};
 
+// Which identity pages the icons read: on the monitor's schedule, or on the
+// network window's cycle (one icon's refresh per tick), which the monitor's
+// benchmark measures beside it.
+enum class IdentityPages { MonitorSchedule, WindowCycle };
+
 class MonitorNetwork final : private core::network::TickedNetwork {
 public:
     // Every scanner of `document`'s network gets an icon, registered on
     // `port`. `tell` receives what the window would show the operator.
     MonitorNetwork(core::network::NetworkDocument& document, core::link::CommPort& port,
-                   std::function<void(const core::Notice&)> tell);
+                   std::function<void(const core::Notice&)> tell,
+                   IdentityPages pages = IdentityPages::MonitorSchedule);
     // Retires the messages to the port, which frees them once its worker has
     // let go of them.
     ~MonitorNetwork() override;
@@ -59,8 +65,7 @@ private:
         return m_icons[position].poll;
     }
     Step pollStep(std::size_t position) override;
-    // The window's refresh in turn is left to the identity schedule.
-    void refreshIconConnection(std::size_t) override {}
+    void refreshIconConnection(std::size_t position) override;
     void clearFileChange(std::size_t position) override { m_icons[position].poll.view().clearFileChange(); }
     core::network::NetworkLog& log() override { return m_document.log(); }
     // The log window's menu item starts unchecked and nobody checks it here.
@@ -71,6 +76,7 @@ private:
     core::network::NetworkDocument& m_document;
     core::link::CommPort& m_port;
     std::function<void(const core::Notice&)> m_tell;
+    IdentityPages m_pages;
     core::network::NetworkTick m_tick;
     std::vector<Icon> m_icons;
     core::network::IconClock::time_point m_now{};
