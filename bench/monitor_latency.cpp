@@ -153,10 +153,11 @@ struct Figures {
             std::printf("%-44s no change seen (%d missed)\n", what, missed);
             return;
         }
-        const double median = seconds.size() % 2 ? seconds[seconds.size() / 2]
-                                                 : (seconds[seconds.size() / 2 - 1] + seconds[seconds.size() / 2]) / 2;
-        std::printf("%-44s median %.2f s   worst %.2f s   (%zu changes, %d missed)\n", what, median, seconds.back(),
-                    seconds.size(), missed);
+        const double median = seconds.size() % 2
+                                  ? seconds[seconds.size() / 2]
+                                  : (seconds[seconds.size() / 2 - 1] + seconds[seconds.size() / 2]) / 2;
+        std::printf("%-44s median %.2f s   worst %.2f s   (%zu changes, %d missed)\n", what, median,
+                    seconds.back(), seconds.size(), missed);
     }
 };
 
@@ -173,8 +174,8 @@ bool brokerSays(const std::string& line, int address, const std::string& state) 
 }
 
 // Reads both children's lines until each has told the change, or 10 s.
-void awaitChange(Child& monitor, Child& subscriber, int address, const std::string& state, Clock::time_point start,
-                 Figures& json, Figures& broker) {
+void awaitChange(Child& monitor, Child& subscriber, int address, const std::string& state,
+                 Clock::time_point start, Figures& json, Figures& broker) {
     const auto deadline = start + 10s;
     std::optional<double> toJson;
     std::optional<double> toBroker;
@@ -262,11 +263,11 @@ int main(int argc, char** argv) {
     Figures json;
     Figures toBroker;
     {
-        Child subscriber = spawn({"mosquitto_sub", "-h", "127.0.0.1", "-p", std::to_string(port), "-q", "1", "-t",
-                                  PREFIX + "/scanner/+", "-F", "%t %p"},
+        Child subscriber = spawn({"mosquitto_sub", "-h", "127.0.0.1", "-p", std::to_string(port), "-q", "1",
+                                  "-t", PREFIX + "/scanner/+", "-F", "%t %p"},
                                  false);
-        Child monitor = spawn({bin + "sptctl", "monitor", network, "--port", link, "--json", "--no-log", "--mqtt",
-                               "127.0.0.1:" + std::to_string(port), "--mqtt-topic", PREFIX},
+        Child monitor = spawn({bin + "sptctl", "monitor", network, "--port", link, "--json", "--no-log",
+                               "--mqtt", "127.0.0.1:" + std::to_string(port), "--mqtt-topic", PREFIX},
                               false);
         int first = 0;
         const auto startLimit = Clock::now() + 30s;
@@ -302,8 +303,8 @@ int main(int argc, char** argv) {
         }
         core::network::NetworkDocument document;
         document.load(network);
-        sptctl::MonitorNetwork icons(document, commPort, [](const core::Notice&) {},
-                                     sptctl::IdentityPages::WindowCycle);
+        sptctl::MonitorNetwork icons(
+            document, commPort, [](const core::Notice&) {}, sptctl::IdentityPages::WindowCycle);
         auto next = Clock::now();
         const auto tickUntil = [&](Clock::time_point until, const std::function<bool()>& done) {
             while (Clock::now() < until) {
@@ -320,7 +321,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < changes; ++i) {
             const auto [address, state] = switchOne();
             const auto start = Clock::now();
-            const auto want = state == "flameOn" ? core::network::FlameState::On : core::network::FlameState::Off;
+            const auto want =
+                state == "flameOn" ? core::network::FlameState::On : core::network::FlameState::Off;
             std::size_t position = 0;
             while (position < icons.size() && icons.icon(position).address() != address) {
                 ++position;

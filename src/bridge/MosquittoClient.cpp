@@ -49,21 +49,23 @@ std::string MosquittoClient::setUp() {
     mosquitto_publish_callback_set(m_mosq, onPublish);
     mosquitto_log_callback_set(m_mosq, onLog);
     if (const auto& will = m_settings.lastWill) {
-        const int code = mosquitto_will_set(m_mosq, will->topic.c_str(), static_cast<int>(will->payload.size()),
-                                            will->payload.data(), will->qos, will->retain);
+        const int code =
+            mosquitto_will_set(m_mosq, will->topic.c_str(), static_cast<int>(will->payload.size()),
+                               will->payload.data(), will->qos, will->retain);
         if (code != MOSQ_ERR_SUCCESS) {
             return "the last will for " + will->topic + " was refused: " + failure(code);
         }
     }
     if (m_settings.user) {
-        const int code = mosquitto_username_pw_set(m_mosq, m_settings.user->c_str(), orNull(m_settings.password));
+        const int code =
+            mosquitto_username_pw_set(m_mosq, m_settings.user->c_str(), orNull(m_settings.password));
         if (code != MOSQ_ERR_SUCCESS) {
             return "the MQTT user name was refused: " + failure(code);
         }
     }
     if (m_settings.caFile) {
-        const int code = mosquitto_tls_set(m_mosq, m_settings.caFile->c_str(), nullptr, orNull(m_settings.certFile),
-                                           orNull(m_settings.keyFile), nullptr);
+        const int code = mosquitto_tls_set(m_mosq, m_settings.caFile->c_str(), nullptr,
+                                           orNull(m_settings.certFile), orNull(m_settings.keyFile), nullptr);
         if (code != MOSQ_ERR_SUCCESS) {
             return "TLS cannot be set up with CA file " + *m_settings.caFile +
                    (m_settings.certFile ? ", certificate " + *m_settings.certFile : "") +
@@ -93,9 +95,11 @@ std::string MosquittoClient::connect(std::chrono::milliseconds limit) {
     m_connack.reset();
     m_connected = false;
     const std::string name = brokerName(m_settings);
-    const int code = mosquitto_connect(m_mosq, m_settings.host.c_str(), m_settings.port, m_settings.keepAliveSeconds);
+    const int code =
+        mosquitto_connect(m_mosq, m_settings.host.c_str(), m_settings.port, m_settings.keepAliveSeconds);
     if (code != MOSQ_ERR_SUCCESS) {
-        return (code == MOSQ_ERR_TLS ? "TLS failure with " : "cannot connect to ") + name + ": " + failure(code);
+        return (code == MOSQ_ERR_TLS ? "TLS failure with " : "cannot connect to ") + name + ": " +
+               failure(code);
     }
     const auto deadline = Clock::now() + limit;
     while (!m_connack) {
@@ -104,7 +108,8 @@ std::string MosquittoClient::connect(std::chrono::milliseconds limit) {
             mosquitto_disconnect(m_mosq);
             return "no answer from " + name + " within " + std::to_string(limit.count() / 1000) + " s";
         }
-        const int served = mosquitto_loop(m_mosq, static_cast<int>(std::min<long long>(left.count(), 100)), 1);
+        const int served =
+            mosquitto_loop(m_mosq, static_cast<int>(std::min<long long>(left.count(), 100)), 1);
         if (served != MOSQ_ERR_SUCCESS && !m_connack) {
             return (served == MOSQ_ERR_TLS ? "TLS failure with " : "connection to ") + name +
                    (served == MOSQ_ERR_TLS ? ": " : " closed before the broker answered: ") + failure(served);
@@ -136,8 +141,8 @@ bool MosquittoClient::publish(const Publication& publication) {
     }
     int id = 0;
     const int code = mosquitto_publish(m_mosq, &id, publication.topic.c_str(),
-                                       static_cast<int>(publication.payload.size()), publication.payload.data(),
-                                       publication.qos, publication.retain);
+                                       static_cast<int>(publication.payload.size()),
+                                       publication.payload.data(), publication.qos, publication.retain);
     if (code != MOSQ_ERR_SUCCESS) {
         return false;
     }

@@ -18,8 +18,8 @@ constexpr milliseconds SERVE_SLICE{20};
 } // namespace
 
 struct Publisher::Shared {
-    Shared(std::unique_ptr<BrokerClient> c, Outbox o, Publication g, std::function<void(const std::string&)> w,
-           PublisherTimings t)
+    Shared(std::unique_ptr<BrokerClient> c, Outbox o, Publication g,
+           std::function<void(const std::string&)> w, PublisherTimings t)
         : client(std::move(c)), outbox(std::move(o)), goodbye(std::move(g)), warn(std::move(w)), timings(t),
           backoff(t.firstRetry, t.retryLimit) {}
 
@@ -126,8 +126,8 @@ void Publisher::Shared::run() {
 
 Publisher::Publisher(std::unique_ptr<BrokerClient> client, Outbox outbox, Publication goodbye,
                      std::function<void(const std::string&)> warn, PublisherTimings timings)
-    : m_shared(std::make_shared<Shared>(std::move(client), std::move(outbox), std::move(goodbye), std::move(warn),
-                                        timings)) {
+    : m_shared(std::make_shared<Shared>(std::move(client), std::move(outbox), std::move(goodbye),
+                                        std::move(warn), timings)) {
     m_thread = std::thread([shared = m_shared] {
         shared->run();
         shared->reportDropped();

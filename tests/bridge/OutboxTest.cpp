@@ -1,7 +1,7 @@
 // What waits for the broker: bounded whatever happens, the whole picture
 // again on each connection, the log in its order.
-#include "bridge/Backoff.h"
 #include "bridge/Outbox.h"
+#include "bridge/Backoff.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +28,18 @@ TEST_F(OutboxTest, EachConnectionStartsWithTheRunningFlagTheInfoAndEveryState) {
     outbox.state(1, "{off}");
     outbox.logEntry("entry 1");
     outbox.connected();
-    EXPECT_EQ(topicsOf(outbox.takeDue()), (std::vector<std::string>{"p/online=true", "p/info={info}",
-                                                                     "p/scanner/1={off}", "p/scanner/4={on}",
-                                                                     "p/log=entry 1"}));
+    EXPECT_EQ(topicsOf(outbox.takeDue()),
+              (std::vector<std::string>{"p/online=true", "p/info={info}", "p/scanner/1={off}",
+                                        "p/scanner/4={on}", "p/log=entry 1"}));
     EXPECT_TRUE(outbox.takeDue().empty());
 
     // Between connections only what changed; after the next one everything.
     outbox.state(4, "{fault}");
     EXPECT_EQ(topicsOf(outbox.takeDue()), (std::vector<std::string>{"p/scanner/4={fault}"}));
     outbox.connected();
-    EXPECT_EQ(topicsOf(outbox.takeDue()), (std::vector<std::string>{"p/online=true", "p/info={info}",
-                                                                     "p/scanner/1={off}", "p/scanner/4={fault}"}));
+    EXPECT_EQ(topicsOf(outbox.takeDue()),
+              (std::vector<std::string>{"p/online=true", "p/info={info}", "p/scanner/1={off}",
+                                        "p/scanner/4={fault}"}));
 }
 
 TEST_F(OutboxTest, OnlyTheLastStateOfAScannerWaits) {

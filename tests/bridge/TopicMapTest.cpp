@@ -11,8 +11,10 @@ TEST(TopicMap, EachKindOfMessageHasItsTopicQosAndRetention) {
     EXPECT_EQ(topics.scannerState(12, "{}"), (Publication{"plant/boiler/scanner/12", "{}", 1, true}));
     EXPECT_EQ(topics.online(true), (Publication{"plant/boiler/online", "true", 1, true}));
     EXPECT_EQ(topics.online(false), (Publication{"plant/boiler/online", "false", 1, true}));
-    EXPECT_EQ(topics.info("{\"scanners\":3}"), (Publication{"plant/boiler/info", "{\"scanners\":3}", 1, true}));
-    EXPECT_EQ(topics.logEntry("  1   Burner 1"), (Publication{"plant/boiler/log", "  1   Burner 1", 1, false}));
+    EXPECT_EQ(topics.info("{\"scanners\":3}"),
+              (Publication{"plant/boiler/info", "{\"scanners\":3}", 1, true}));
+    EXPECT_EQ(topics.logEntry("  1   Burner 1"),
+              (Publication{"plant/boiler/log", "  1   Burner 1", 1, false}));
 }
 
 TEST(TopicMap, TrailingSlashesOfThePrefixMakeNoEmptyLevel) {

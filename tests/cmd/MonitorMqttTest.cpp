@@ -42,8 +42,10 @@ protected:
 
     std::string network() const { return folder.file("Boiler.grf"); }
 
-    std::vector<std::string> monitorWords(const std::string& broker, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> words{"monitor", network(), "--port", link(), "--json", "--log", "--mqtt", broker};
+    std::vector<std::string> monitorWords(const std::string& broker,
+                                          const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> words{"monitor", network(), "--port", link(),
+                                       "--json",  "--log",   "--mqtt", broker};
         words.insert(words.end(), extra.begin(), extra.end());
         return words;
     }
@@ -144,8 +146,9 @@ TEST_F(MonitorMqttTest, TwoLinesAppearUnderTheirPrefixesInOneSubscriber) {
         return std::any_of(retained.begin(), retained.end(),
                            [&topic](const MqttMessage& message) { return message.topic == topic; });
     };
-    for (const std::string& topic : std::vector<std::string>{PREFIX + "/scanner/1", PREFIX + "/scanner/4", PREFIX + "/scanner/5",
-                                    PREFIX + "/online", "plant/kiln/scanner/2", "plant/kiln/online"}) {
+    for (const std::string& topic :
+         std::vector<std::string>{PREFIX + "/scanner/1", PREFIX + "/scanner/4", PREFIX + "/scanner/5",
+                                  PREFIX + "/online", "plant/kiln/scanner/2", "plant/kiln/online"}) {
         EXPECT_TRUE(has(topic)) << topic;
     }
     boiler.signal(SIGTERM);
@@ -184,7 +187,8 @@ TEST_F(MonitorMqttTest, BrokerBackAfterAnOutageGetsEverythingAgainAndTheLineNeve
     while (!seen) {
         const auto line = monitor.nextLine(10s);
         ASSERT_TRUE(line) << monitor.errors();
-        seen = line->find("\"address\":1,") != std::string::npos && line->find("\"flameOff\"") != std::string::npos;
+        seen = line->find("\"address\":1,") != std::string::npos &&
+               line->find("\"flameOff\"") != std::string::npos;
     }
     ASSERT_TRUE(broker.start());
     EXPECT_TRUE(waitForMessage(subscriber, PREFIX + "/online", "true", 40s)) << monitor.errors();
@@ -227,11 +231,12 @@ TEST_F(MonitorMqttTest, PasswordListenerRefusesTheWrongPasswordAndTakesTheRightO
 
 TEST_F(MonitorMqttTest, PasswordIsNotSentInTheClearUnlessAskedFor) {
     writeText(folder.file("password"), "s3cret\n");
-    const Outcome run = sptctl(monitorWords("127.0.0.1:1", {"--mqtt-user", "plant", "--mqtt-password-file",
-                                                            folder.file("password")}));
+    const Outcome run = sptctl(monitorWords(
+        "127.0.0.1:1", {"--mqtt-user", "plant", "--mqtt-password-file", folder.file("password")}));
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "sptctl monitor: refusing to send the MQTT password without TLS: give --mqtt-cafile, or "
-                       "--mqtt-insecure to send it in the clear\n");
+    EXPECT_EQ(run.err,
+              "sptctl monitor: refusing to send the MQTT password without TLS: give --mqtt-cafile, or "
+              "--mqtt-insecure to send it in the clear\n");
 }
 
 TEST_F(MonitorMqttTest, TlsListenerTakesTheMonitorWithItsCaAndRefusesAnother) {

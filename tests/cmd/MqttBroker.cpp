@@ -2,8 +2,8 @@
 
 #include <arpa/inet.h>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -109,8 +109,8 @@ bool MqttBroker::start() {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     // Its complaints (about running as root, say) are for a test's reader.
     const std::string complaints = (m_config.parent_path() / "mosquitto.err").string();
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, complaints.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                     0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, complaints.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
     const int spawned = posix_spawnp(&m_pid, "mosquitto", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
@@ -135,8 +135,8 @@ void MqttBroker::stop() {
 }
 
 RunningSptctl MqttBroker::subscribe(const std::string& topic, const std::vector<std::string>& extra) const {
-    std::vector<std::string> words{"-h", "127.0.0.1", "-p", std::to_string(m_port), "-q", "1", "-t", topic,
-                                   "-F", "%r %t %p"};
+    std::vector<std::string> words{"-h",  "127.0.0.1", "-p",      std::to_string(m_port), "-q", "1", "-t",
+                                   topic, "-F",        "%r %t %p"};
     words.insert(words.end(), extra.begin(), extra.end());
     return RunningSptctl("mosquitto_sub", words);
 }
@@ -186,9 +186,10 @@ bool waitForError(RunningSptctl& program, const std::string& part, std::chrono::
 bool makeTlsFiles(const std::filesystem::path& folder) {
     const std::string in = "cd " + quoted(folder) + " && ";
     const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    return run(in + "openssl req -x509" + key + " -keyout ca.key -out ca.crt -subj /CN=SptCommTestCA -days 2" +
-               " 2>/dev/null") &&
-           run(in + "openssl req" + key + " -keyout server.key -out server.csr -subj /CN=localhost 2>/dev/null") &&
+    return run(in + "openssl req -x509" + key +
+               " -keyout ca.key -out ca.crt -subj /CN=SptCommTestCA -days 2" + " 2>/dev/null") &&
+           run(in + "openssl req" + key +
+               " -keyout server.key -out server.csr -subj /CN=localhost 2>/dev/null") &&
            run(in + "printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\\n' > server.ext && " +
                "openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -out server.crt" +
                " -days 2 -extfile server.ext 2>/dev/null") &&

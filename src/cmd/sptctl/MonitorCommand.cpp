@@ -176,7 +176,8 @@ int runMonitor(const std::vector<std::string>& words) {
         std::unique_ptr<bridge::Publisher> publisher;
         if (mqtt) {
             publisher = startPublishing(*mqtt, monitorInfo(portPath, networkFile, network.size()), warnLine);
-            document.log().setEntryAdded([&publisher](const std::string& entry) { publisher->logEntry(entry); });
+            document.log().setEntryAdded(
+                [&publisher](const std::string& entry) { publisher->logEntry(entry); });
         }
         const bool table = !args.flag("--json") && ::isatty(STDOUT_FILENO) == 1;
         const std::string title = "sptctl monitor " + networkFile + " on " + portPath;

@@ -43,7 +43,8 @@ void parseBroker(const std::string& text, int defaultPort, bridge::BrokerSetting
     if (port) {
         const auto number = parseInt(*port, 1, 65535);
         if (!number) {
-            throw UsageError{"--mqtt: the port must be a whole number from 1 to 65535, not \"" + *port + "\""};
+            throw UsageError{"--mqtt: the port must be a whole number from 1 to 65535, not \"" + *port +
+                             "\""};
         }
         broker.port = *number;
     }
@@ -70,8 +71,9 @@ std::optional<std::string> password(const Arguments& args) {
 } // namespace
 
 const std::set<std::string>& mqttValuedOptions() {
-    static const std::set<std::string> options{"--mqtt",      "--mqtt-topic", "--mqtt-user", "--mqtt-password-file",
-                                               "--mqtt-cafile", "--mqtt-cert", "--mqtt-key", "--mqtt-keepalive"};
+    static const std::set<std::string> options{
+        "--mqtt",        "--mqtt-topic", "--mqtt-user", "--mqtt-password-file",
+        "--mqtt-cafile", "--mqtt-cert",  "--mqtt-key",  "--mqtt-keepalive"};
     return options;
 }
 
@@ -115,10 +117,12 @@ std::optional<MqttOptions> mqttOptions(const Arguments& args, const std::string&
         throw UsageError{"an MQTT password needs --mqtt-user"};
     }
     if (options.broker.password && !tls && !args.flag("--mqtt-insecure")) {
-        throw UsageError{"refusing to send the MQTT password without TLS: give --mqtt-cafile, or --mqtt-insecure "
-                         "to send it in the clear"};
+        throw UsageError{
+            "refusing to send the MQTT password without TLS: give --mqtt-cafile, or --mqtt-insecure "
+            "to send it in the clear"};
     }
-    options.prefix = bridge::TopicMap(args.value("--mqtt-topic").value_or(bridge::defaultPrefix(networkFile))).prefix();
+    options.prefix =
+        bridge::TopicMap(args.value("--mqtt-topic").value_or(bridge::defaultPrefix(networkFile))).prefix();
     if (options.prefix.empty() || options.prefix.find_first_of("+#") != std::string::npos) {
         throw UsageError{"--mqtt-topic must name a topic without + or #"};
     }

@@ -28,7 +28,8 @@ enum class IdentityRead {
 
 class IdentitySchedule {
 public:
-    explicit IdentitySchedule(std::chrono::milliseconds period = IDENTITY_REFRESH_PERIOD) : m_period(period) {}
+    explicit IdentitySchedule(std::chrono::milliseconds period = IDENTITY_REFRESH_PERIOD)
+        : m_period(period) {}
 
     // After the icon's evaluation at `now`, before its next request.
     IdentityRead after(const IconPoll& icon, IconClock::time_point now);
