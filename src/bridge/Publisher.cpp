@@ -1,7 +1,9 @@
 #include "bridge/Publisher.h"
 
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
+#include <pthread.h>
 #include <utility>
 
 namespace bridge {
@@ -129,6 +131,13 @@ Publisher::Publisher(std::unique_ptr<BrokerClient> client, Outbox outbox, Public
     : m_shared(std::make_shared<Shared>(std::move(client), std::move(outbox), std::move(goodbye),
                                         std::move(warn), timings)) {
     m_thread = std::thread([shared = m_shared] {
+        // SIGINT and SIGTERM are for the thread that owns the program's end;
+        // here they would only cut a wait on the network short.
+        sigset_t stops;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stops, nullptr);
         shared->run();
         shared->reportDropped();
         const std::lock_guard lock(shared->mutex);
