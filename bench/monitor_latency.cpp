@@ -72,7 +72,8 @@ struct Child {
             }
             const auto left = duration_cast<milliseconds>(deadline - Clock::now()).count();
             pollfd ready{out, POLLIN, 0};
-            if (left <= 0 || poll(&ready, 1, static_cast<int>(left)) <= 0) {
+            // A deadline already passed still takes what has arrived.
+            if (left < 0 || poll(&ready, 1, static_cast<int>(left)) <= 0) {
                 return std::nullopt;
             }
             char chunk[4096];
