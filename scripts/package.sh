@@ -29,7 +29,7 @@ expected_files=(
 )
 # What dpkg-shlibdeps finds the programs linked against, and the platform
 # plugin package, which no lookup finds.
-found_depends=(libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libqt6network6)
+found_depends=(libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libqt6network6 libmosquitto1)
 named_depends=(qt6-qpa-plugins)
 
 fail() {

@@ -9,6 +9,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
     xvfb xauth
     util-linux procps
+    # sptctl monitor publishes over MQTT; its tests start a real broker and
+    # make their TLS keys with openssl.
+    libmosquitto-dev mosquitto mosquitto-clients openssl
     # scripts/package.sh: CPack finds the package's dependencies with the
     # first two; the last checks its desktop entry.
     dpkg-dev file desktop-file-utils

@@ -8,10 +8,13 @@
 #include "core/link/CommPort.h"
 #include "core/network/NetworkEditing.h"
 #include "core/network/NetworkFile.h"
+#include "core/protocol/CommandSet.h"
 #include "sim/SteeringCommands.h"
 
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace cmdtest {
 namespace {
@@ -134,6 +137,77 @@ TEST_F(MonitorCommandTest, FlameSwitchedOffIsOneJsonLineAndOneLogEntryAndSigterm
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2].rfind("Scanner Log file closed: ", 0), 0u);
     EXPECT_EQ(log.substr(log.size() - 16), "\nEnd of Log File");
+}
+
+// The reason each flame-out is logged with, on both generations of firmware:
+// the monitor reads identity pages less often than the window, and its log
+// must not lose what the window's has.
+TEST_F(MonitorCommandTest, FlameOutEntriesKeepTheirReasons) {
+    struct Case {
+        int address;
+        int reason;
+        std::string text;
+    };
+    const std::vector<Case> cases{{1, 3, "Rail Signal Logic Violation"},
+                                  {4, 6, "Solar Signal Logic Violation"},
+                                  {5, 8, "Noise Filter Violation"}};
+    RunningSptctl monitor({"monitor", network(), "--port", link(), "--log", "--json"});
+    for (const Case& c : cases) {
+        ASSERT_TRUE(waitForState(monitor, c.address, "flameOn")) << monitor.errors();
+    }
+    for (const Case& c : cases) {
+        steer("reason " + std::to_string(c.address) + " " + std::to_string(c.reason));
+        steer("flame " + std::to_string(c.address) + " off");
+        ASSERT_TRUE(waitForState(monitor, c.address, "flameOff")) << c.text;
+    }
+    monitor.signal(SIGTERM);
+    EXPECT_EQ(monitor.finish(), 0) << monitor.errors();
+    const std::string log = logText();
+    for (const Case& c : cases) {
+        const std::string name = "Burner " + std::to_string(c.address);
+        const std::vector<std::string> entries = entriesFor(log, name);
+        ASSERT_EQ(entries.size(), 2u) << log;
+        EXPECT_EQ(entries[1], expectedEntry(entries[1], c.address, name, "Flame Off", c.text));
+    }
+}
+
+// The window reads one identity page per tick; the monitor reads them at
+// start, after a change, and otherwise once a minute, so that a busy line
+// serves status requests.
+TEST_F(MonitorCommandTest, IdentityPagesAreReadAtStartAndAfterAChangeOnly) {
+    const std::string trace = folder.file("trace");
+    ASSERT_TRUE(server.setTrace(trace));
+    const core::protocol::CommandSet commands;
+    const auto identityReads = [&](int address) {
+        std::string hex;
+        for (const uint8_t byte : simtest::withCrc(commands.readIdentity(static_cast<uint8_t>(address)))) {
+            char text[4];
+            std::snprintf(text, sizeof text, " %02X", byte);
+            hex += text;
+        }
+        int count = 0;
+        const std::vector<uint8_t> bytes = readBytes(trace);
+        for (const std::string& line : linesOf(std::string(bytes.begin(), bytes.end()))) {
+            count += line.ends_with(hex);
+        }
+        return count;
+    };
+    RunningSptctl monitor({"monitor", network(), "--port", link(), "--no-log", "--json"});
+    for (const int address : {1, 4, 5}) {
+        ASSERT_TRUE(waitForState(monitor, address, "flameOn")) << monitor.errors();
+    }
+    // Three seconds of a steady line: a dozen ticks, no page beyond the first.
+    std::this_thread::sleep_for(3s);
+    for (const int address : {1, 4, 5}) {
+        EXPECT_EQ(identityReads(address), 1) << address;
+    }
+    steer("flame 4 off");
+    ASSERT_TRUE(waitForState(monitor, 4, "flameOff"));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(identityReads(4), 2);
+    EXPECT_EQ(identityReads(5), 1);
+    monitor.signal(SIGTERM);
+    EXPECT_EQ(monitor.finish(), 0) << monitor.errors();
 }
 
 TEST_F(MonitorCommandTest, SilentScannerGoesToItsCommunicationErrorState) {

@@ -23,23 +23,25 @@ constexpr auto END_LIMIT = std::chrono::seconds(20);
 
 } // namespace
 
-RunningSptctl::RunningSptctl(const std::vector<std::string>& arguments) {
+RunningSptctl::RunningSptctl(const std::vector<std::string>& arguments) : RunningSptctl(SPTCTL, arguments) {}
+
+RunningSptctl::RunningSptctl(const std::string& program, const std::vector<std::string>& arguments) {
     int out[2];
     int err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-        throw std::runtime_error("no pipe for sptctl");
+        throw std::runtime_error("no pipe for " + program);
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> argv{const_cast<char*>(SPTCTL.c_str())};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    const int spawned = posix_spawn(&m_pid, SPTCTL.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
@@ -47,7 +49,7 @@ RunningSptctl::RunningSptctl(const std::vector<std::string>& arguments) {
     m_err = err[0];
     if (spawned != 0) {
         m_pid = -1;
-        throw std::runtime_error("cannot start " + SPTCTL);
+        throw std::runtime_error("cannot start " + program);
     }
 }
 

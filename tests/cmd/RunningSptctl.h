@@ -13,6 +13,9 @@ namespace cmdtest {
 class RunningSptctl {
 public:
     explicit RunningSptctl(const std::vector<std::string>& arguments);
+    // Another program watched the same way (a broker's subscriber), found on
+    // the PATH when `program` has no slash.
+    RunningSptctl(const std::string& program, const std::vector<std::string>& arguments);
     // Kills sptctl if the test did not end it.
     ~RunningSptctl();
     RunningSptctl(const RunningSptctl&) = delete;

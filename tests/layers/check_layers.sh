@@ -23,13 +23,14 @@ BEGIN {
     rule["core/analysis"] = "core core/io core/link core/protocol core/settings"
     rule["core/network"] = "core core/io core/link core/protocol core/settings core/analysis"
     rule["sim"] = "core*"
+    rule["bridge"] = "core*"
     rule["gui/services"] = "core*"
     rule["gui/widgets"] = "core* gui/services"
     rule["gui/analysis"] = "core* gui/services gui/widgets"
     rule["gui/settings"] = "core* gui/services gui/widgets gui/analysis"
     rule["gui/network"] = "core* gui/services gui/widgets gui/analysis gui/settings"
     rule["gui/app"] = "core* gui/* sim"
-    rule["cmd"] = "core* gui/* sim"
+    rule["cmd"] = "core* gui/* sim bridge"
     bad = 0
 }
 
@@ -69,7 +70,7 @@ function allowed(from, to,    list, n, i, r) {
             print file ":" line ": includes \"" included "\": " from " may not use " to
             bad = 1
         }
-    } else if (match(text, /<Q[A-Za-z0-9_\/]*(\.h)?>/) && (from ~ /^core/ || from == "sim")) {
+    } else if (match(text, /<Q[A-Za-z0-9_\/]*(\.h)?>/) && (from ~ /^core/ || from == "sim" || from == "bridge")) {
         print file ":" line ": includes " substr(text, RSTART, RLENGTH) ": " from " is built without Qt"
         bad = 1
     }

@@ -6,8 +6,12 @@ set -uo pipefail
 here=$(dirname "$0")
 actual=$("$here/check_layers.sh" "$here/fixture")
 status=$?
-expected='core/link/Upward.h:3: includes "core/protocol/CommandSet.h": core/link may not use core/protocol
+expected='bridge/Upward.h:3: includes <QString>: bridge is built without Qt
+bridge/Upward.h:4: includes "gui/services/Notices.h": bridge may not use gui/services
+bridge/Upward.h:5: includes "cmd/sptctl/Json.h": bridge may not use cmd
+core/link/Upward.h:3: includes "core/protocol/CommandSet.h": core/link may not use core/protocol
 core/link/Upward.h:4: includes <QString>: core/link is built without Qt
+core/network/Down.h:6: includes "bridge/TopicMap.h": core/network may not use bridge
 extra/Stray.h: the folder extra has no place in the layers
 gui/network/Upward.cpp:3: includes "gui/app/SptCommApp.h": gui/network may not use gui/app
 gui/network/Upward.cpp:4: includes "sim/Bus.h": gui/network may not use sim

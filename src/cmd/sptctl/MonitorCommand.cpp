@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 #include "LinkSession.h"
+#include "MonitorMqtt.h"
 #include "MonitorNetwork.h"
 #include "MonitorOutput.h"
 #include "StopSignals.h"
@@ -12,7 +13,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <set>
 #include <unistd.h>
 
 namespace sptctl {
@@ -52,45 +56,81 @@ void tell(const core::Notice& notice) {
     std::cerr << notice.caption << ": " << notice.text << std::endl;
 }
 
-// Prints the readings as the output asks: the whole table on a terminal,
-// otherwise a JSON line for each scanner whose state changed.
-class MonitorPrinter {
+// Which scanners' states changed since the last tick: those get a JSON line
+// and a message to the broker. Before its first evaluation a scanner has
+// nothing to tell.
+class StateChanges {
 public:
-    MonitorPrinter(bool table, std::string title) : m_table(table), m_title(std::move(title)) {}
-
-    // False once standard output can no longer be written.
-    bool print(const MonitorNetwork& network) {
-        const std::tm now = core::network::localTimeNow();
-        std::vector<ScannerReading> readings;
-        for (std::size_t p = 0; p < network.size(); ++p) {
-            readings.push_back(readingOf(network.icon(p)));
-        }
-        if (m_table) {
-            std::cout << tableScreen(m_title, readings, now) << std::flush;
-            return static_cast<bool>(std::cout);
-        }
+    std::vector<std::size_t> update(const std::vector<ScannerReading>& readings) {
+        std::vector<std::size_t> changed;
         m_last.resize(readings.size());
         for (std::size_t p = 0; p < readings.size(); ++p) {
             if (readings[p].evaluated && !readings[p].sameState(m_last[p])) {
-                std::cout << readingJson(readings[p], now).text() << std::endl;
+                changed.push_back(p);
             }
             m_last[p] = readings[p];
         }
-        return static_cast<bool>(std::cout);
+        return changed;
     }
 
 private:
-    bool m_table;
-    std::string m_title;
     std::vector<ScannerReading> m_last;
 };
+
+std::vector<ScannerReading> readingsOf(const MonitorNetwork& network) {
+    std::vector<ScannerReading> readings;
+    for (std::size_t p = 0; p < network.size(); ++p) {
+        readings.push_back(readingOf(network.icon(p)));
+    }
+    return readings;
+}
+
+// Prints the readings as the output asks: the whole table on a terminal,
+// otherwise a JSON line for each scanner whose state changed. False once
+// standard output can no longer be written.
+bool print(bool table, const std::string& title, const std::vector<ScannerReading>& readings,
+           const std::vector<std::size_t>& changed, const std::tm& now) {
+    if (table) {
+        std::cout << tableScreen(title, readings, now) << std::flush;
+    } else {
+        for (const std::size_t p : changed) {
+            std::cout << readingJson(readings[p], now).text() << std::endl;
+        }
+    }
+    return static_cast<bool>(std::cout);
+}
+
+// What the monitor tells the broker about itself (PREFIX/info).
+std::string monitorInfo(const std::string& portPath, const std::string& networkFile, std::size_t scanners) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(networkFile, error);
+    return JsonObject()
+        .add("program", "sptctl monitor")
+        .add("version", SPTCOMM_VERSION)
+        .add("port", portPath)
+        .add("network", error ? networkFile : absolute.string())
+        .add("scanners", static_cast<int>(scanners))
+        .add("started", isoTime(core::network::localTimeNow()))
+        .text();
+}
+
+// One line on standard error, whole, whichever thread tells it.
+void warnLine(const std::string& text) {
+    const std::string line = "sptctl monitor: MQTT: " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 } // namespace
 
 int runMonitor(const std::vector<std::string>& words) {
-    const Arguments args(words, {"--port"}, {"--json", "--log", "--no-log"});
+    std::set<std::string> valued{"--port"};
+    valued.insert(mqttValuedOptions().begin(), mqttValuedOptions().end());
+    std::set<std::string> flags{"--json", "--log", "--no-log"};
+    flags.insert(mqttFlags().begin(), mqttFlags().end());
+    const Arguments args(words, valued, flags);
     const std::string networkFile = args.onlyPositional("NETWORK.grf");
     const bool logOn = logWanted(args);
+    const std::optional<MqttOptions> mqtt = mqttOptions(args, networkFile);
     const std::string portPath = portToUse(args);
 
     // Read with the log off, as the program opens a network: the log starts
@@ -132,8 +172,16 @@ int runMonitor(const std::vector<std::string>& words) {
     }
     {
         MonitorNetwork network(document, session->port(), tell);
-        MonitorPrinter printer(!args.flag("--json") && ::isatty(STDOUT_FILENO) == 1,
-                               "sptctl monitor " + networkFile + " on " + portPath);
+        // The broker gets its own thread: nothing it does waits in this loop.
+        std::unique_ptr<bridge::Publisher> publisher;
+        if (mqtt) {
+            publisher = startPublishing(*mqtt, monitorInfo(portPath, networkFile, network.size()), warnLine);
+            document.log().setEntryAdded(
+                [&publisher](const std::string& entry) { publisher->logEntry(entry); });
+        }
+        const bool table = !args.flag("--json") && ::isatty(STDOUT_FILENO) == 1;
+        const std::string title = "sptctl monitor " + networkFile + " on " + portPath;
+        StateChanges changes;
         auto next = Clock::now() + MONITOR_TICK;
         while (!signals.waitForStop(std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()))) {
             const auto now = Clock::now();
@@ -141,13 +189,26 @@ int runMonitor(const std::vector<std::string>& words) {
                 continue;
             }
             network.tick(now);
+            const std::tm local = core::network::localTimeNow();
+            const std::vector<ScannerReading> readings = readingsOf(network);
+            const std::vector<std::size_t> changed = changes.update(readings);
+            if (publisher) {
+                for (const std::size_t p : changed) {
+                    publisher->state(readings[p].address, readingJson(readings[p], local).text());
+                }
+            }
             // A reader that went away (`| head`) ends the watch like a
             // signal, with the log closed.
-            if (!printer.print(network)) {
+            if (!print(table, title, readings, changed, local)) {
                 break;
             }
             // A tick that came late does not make the next ones come faster.
             next = std::max(next + MONITOR_TICK, now + MONITOR_TICK / 2);
+        }
+        if (publisher) {
+            document.log().setEntryAdded({});
+            // The broker learns that the watch ended before the log does.
+            publisher->stop();
         }
     }
     // The window closes: the log ends with its closing lines where it is

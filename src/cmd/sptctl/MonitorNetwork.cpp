@@ -10,15 +10,15 @@ using core::network::IconClock;
 using core::network::IconPoll;
 
 MonitorNetwork::MonitorNetwork(core::network::NetworkDocument& document, core::link::CommPort& port,
-                               std::function<void(const core::Notice&)> tell)
-    : m_document(document), m_port(port), m_tell(std::move(tell)) {
+                               std::function<void(const core::Notice&)> tell, IdentityPages pages)
+    : m_document(document), m_port(port), m_tell(std::move(tell)), m_pages(pages) {
     core::network::NetworkRecord& record = document.record();
     const std::vector<int> addresses =
         document.valid() ? core::network::iconAddresses(record) : std::vector<int>{};
     m_icons.reserve(addresses.size());
     for (const int address : addresses) {
         Icon icon{IconPoll(core::network::iconSetup(record, address)),
-                  std::make_unique<core::link::CommMessage>()};
+                  std::make_unique<core::link::CommMessage>(), core::network::IdentitySchedule()};
         icon.poll.prepareMessage(*icon.message);
         m_port.Register(*icon.message, false);
         m_icons.push_back(std::move(icon));
@@ -52,6 +52,18 @@ void MonitorNetwork::tick(IconClock::time_point now) {
 core::network::TickedNetwork::Step MonitorNetwork::pollStep(std::size_t position) {
     Icon& icon = m_icons[position];
     startTimers(icon, icon.poll.evaluate(*icon.message, m_now).timers);
+    const auto read = m_pages == IdentityPages::MonitorSchedule ? icon.identity.after(icon.poll, m_now)
+                                                                : core::network::IdentityRead::None;
+    switch (read) {
+    case core::network::IdentityRead::None:
+        break;
+    case core::network::IdentityRead::Changed:
+        icon.poll.requestIdentity();
+        break;
+    case core::network::IdentityRead::Periodic:
+        icon.poll.refreshConnection();
+        break;
+    }
     // Nobody is there to answer the communication-delay question: the
     // monitor is told, keeps running, and the icon shows its time-out state.
     const core::network::WatchdogLimits limits;
@@ -69,6 +81,13 @@ core::network::TickedNetwork::Step MonitorNetwork::pollStep(std::size_t position
         m_port.wake();
     }
     return Step::Done;
+}
+
+void MonitorNetwork::refreshIconConnection(std::size_t position) {
+    // On the monitor's schedule the refresh in turn is left out.
+    if (m_pages == IdentityPages::WindowCycle) {
+        m_icons[position].poll.refreshConnection();
+    }
 }
 
 void MonitorNetwork::startTimers(Icon& icon, const core::network::IconTimers& timers) {

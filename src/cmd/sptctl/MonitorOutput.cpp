@@ -98,9 +98,13 @@ std::string flameStateName(int flameState) {
     }
 }
 
+std::string isoTime(const std::tm& time) {
+    return timeText(time, "%Y-%m-%dT%H:%M:%S");
+}
+
 JsonObject readingJson(const ScannerReading& reading, const std::tm& time) {
     JsonObject out;
-    out.add("time", timeText(time, "%Y-%m-%dT%H:%M:%S"))
+    out.add("time", isoTime(time))
         .add("address", reading.address)
         .add("name", reading.name)
         .add("flameState", reading.flameState)

@@ -44,6 +44,9 @@ ScannerReading readingOf(const core::network::IconPoll& icon);
 // "flameOn", "flameOff", "commError", "criticalFault".
 std::string flameStateName(int flameState);
 
+// "2026-12-13T16:37:56": the time of a JSON line.
+std::string isoTime(const std::tm& time);
+
 // One JSON line's object, stamped with the local time `time` (ISO 8601).
 JsonObject readingJson(const ScannerReading& reading, const std::tm& time);
 

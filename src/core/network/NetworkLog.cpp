@@ -114,6 +114,9 @@ void NetworkLog::fileChangeEntry(int address, std::string_view name, char oldLet
 
 void NetworkLog::addEntry(std::string entry) {
     write(entry + "\n\n");
+    if (entryAdded_) {
+        entryAdded_(entry);
+    }
     lastLine_ = entry;
     list_.add(std::move(entry));
     if (listChanged_) {

@@ -81,6 +81,10 @@ public:
     // a start, so the log window can follow.
     void setListChanged(std::function<void()> callback) { listChanged_ = std::move(callback); }
 
+    // Called with each status or file-change entry written, as the file has
+    // it (without the blank line after it), for those who pass it on.
+    void setEntryAdded(std::function<void(const std::string&)> callback) { entryAdded_ = std::move(callback); }
+
     // The first write to the file that failed since the log started, in words;
     // empty while every write succeeded. Entries keep going to the list.
     const std::string& writeError() const { return writeError_; }
@@ -98,6 +102,7 @@ private:
     std::string writeError_;
     LogLineList list_;
     std::function<void()> listChanged_;
+    std::function<void(const std::string&)> entryAdded_;
 };
 
 // Whether a network is writing this log file right now (its lock is held), for
