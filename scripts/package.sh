@@ -26,6 +26,9 @@ expected_files=(
     ./usr/share/applications/sptcomm.desktop
     ./usr/share/icons/hicolor/scalable/apps/sptcomm.svg
     ./usr/share/doc/sptcomm/examples/sptctl-monitor@.service
+    ./usr/share/man/man1/sptcomm.1.gz
+    ./usr/share/man/man1/sptctl.1.gz
+    ./usr/share/man/man1/sptsim.1.gz
 )
 # What dpkg-shlibdeps finds the programs linked against, and the platform
 # plugin package, which no lookup finds.
