@@ -27,6 +27,8 @@ expected_files=(
     ./usr/bin/sptsim
     ./usr/share/applications/sptcomm.desktop
     ./usr/share/icons/hicolor/scalable/apps/sptcomm.svg
+    ./usr/share/doc/sptcomm/changelog.gz
+    ./usr/share/doc/sptcomm/copyright
     ./usr/share/doc/sptcomm/examples/sptctl-monitor@.service
     ./usr/share/man/man1/sptcomm.1.gz
     ./usr/share/man/man1/sptctl.1.gz
@@ -128,7 +130,7 @@ exec 3>&1 1>&2
 scripts/setup.sh
 cmake --preset default >/dev/null
 # Only what the package holds: the tests and benchmarks are scripts/test.sh's.
-cmake --build --preset default --target sptcomm sptctl sptsim
+cmake --build --preset default --target sptcomm sptctl sptsim manpages package_changelog
 build="build/default"
 rm -rf "$build/package"
 deb="$(make_package "$build" "$build/package" -D CPACK_STRIP_FILES=ON)"

@@ -17,16 +17,16 @@ options_in() {
     grep -oE '(^|[][ |(,])--?[a-z][a-z0-9-]*' | sed -E 's/^[][ |(,]//' | sort -u
 }
 
-# The page's text as man shows it, without roff's font changes and escapes.
-page_text() {
-    gzip -dc "$pages/$1.1.gz" | sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\&//g'
-}
+# Each page's text as man shows it, without roff's font changes and escapes.
+declare -A page_text=()
+for page in "$@"; do
+    page_text[$page]="$(gzip -dc "$pages/$page.1.gz" | sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\&//g')"
+done
 
 # expect_in PAGE WHAT WORD: the page holds WORD, not as part of a longer word.
 expect_in() {
-    local page="$1" what="$2" word="$3" text
-    text="$(page_text "$page")"
-    if ! grep -qE -- "(^|[^a-z0-9-])${word}([^a-z0-9-]|\$)" <<<"$text"; then
+    local page="$1" what="$2" word="$3"
+    if ! grep -qE -- "(^|[^a-z0-9-])${word}([^a-z0-9-]|\$)" <<<"${page_text[$page]}"; then
         echo "FAIL: $page(1) lacks $what $word"
         failures=$((failures + 1))
     fi

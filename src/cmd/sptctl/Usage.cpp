@@ -40,8 +40,10 @@ std::vector<std::string> synopsisPieces(std::string_view synopsis) {
     std::string word;
     int depth = 0;
     while (stream >> word) {
-        if (depth > 0 || (!words.empty() && words.back().starts_with('-') && !word.starts_with('-') &&
-                          !word.starts_with('['))) {
+        const bool isValue = !words.empty() && words.back().starts_with('-') &&
+                             words.back().find(' ') == std::string::npos && !word.starts_with('-') &&
+                             !word.starts_with('[');
+        if (depth > 0 || isValue) {
             words.back() += ' ' + word;
         } else {
             words.push_back(word);
