@@ -6,6 +6,8 @@
 # from there, so that a package missing a file, holding one outside /usr, or
 # depending on less than Qt's runtime packages fails here rather than on an
 # operator's machine.
+# Where lintian is installed, the release package must also pass Debian's
+# own check without an error.
 #
 # Usage: scripts/package.sh
 #        scripts/package.sh --check BUILD_DIR
@@ -25,7 +27,14 @@ expected_files=(
     ./usr/bin/sptsim
     ./usr/share/applications/sptcomm.desktop
     ./usr/share/icons/hicolor/scalable/apps/sptcomm.svg
+    ./usr/share/doc/sptcomm/changelog.gz
+    ./usr/share/doc/sptcomm/copyright
     ./usr/share/doc/sptcomm/examples/sptctl-monitor@.service
+    ./usr/share/man/man1/sptcomm.1.gz
+    ./usr/share/man/man1/sptctl.1.gz
+    ./usr/share/man/man1/sptsim.1.gz
+    ./usr/share/bash-completion/completions/sptctl
+    ./usr/share/bash-completion/completions/sptsim
 )
 # What dpkg-shlibdeps finds the programs linked against, and the platform
 # plugin package, which no lookup finds.
@@ -69,11 +78,33 @@ check_package() {
 
     dpkg-deb --extract "$deb" "$root"
     desktop-file-validate "$root/usr/share/applications/sptcomm.desktop" || fail "the desktop entry is not valid"
+    local version
+    version="$(dpkg-deb --field "$deb" Version)"
     for program in sptctl sptsim sptcomm; do
         local usage
         usage="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --help)" || fail "$program --help failed"
         [[ "$usage" == "Usage: $program "* ]] || fail "$program --help did not show its usage: $usage"
+        # The package and each program tell one version.
+        local told
+        told="$("$root/usr/bin/$program" --version)" || fail "$program --version failed"
+        [[ "$told" == "$program $version" ]] || fail "$program --version says \"$told\", the package $version"
+        gzip -t "$root/usr/share/man/man1/$program.1.gz" || fail "the manual page of $program is damaged"
     done
+    for program in sptctl sptsim; do
+        bash -c 'source "$1" && complete -p "$2"' completion "$root/usr/share/bash-completion/completions/$program" \
+            "$program" >/dev/null || fail "the completion installed for $program does not complete it"
+    done
+}
+
+# Debian's own check of the package, where it is installed (it is large, so
+# the set-up script leaves it out): any error fails, warnings are shown.
+run_lintian() {
+    local deb="$1"
+    if ! command -v lintian >/dev/null; then
+        echo "lintian is not installed: the package was not checked against Debian's policy" >&2
+        return 0
+    fi
+    lintian --fail-on error --info "$deb" >&2 || fail "lintian found errors in $(basename "$deb")"
 }
 
 if [[ "${1:-}" == "--check" ]]; then
@@ -99,11 +130,12 @@ exec 3>&1 1>&2
 scripts/setup.sh
 cmake --preset default >/dev/null
 # Only what the package holds: the tests and benchmarks are scripts/test.sh's.
-cmake --build --preset default --target sptcomm sptctl sptsim
+cmake --build --preset default --target sptcomm sptctl sptsim manpages package_changelog
 build="build/default"
 rm -rf "$build/package"
 deb="$(make_package "$build" "$build/package" -D CPACK_STRIP_FILES=ON)"
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 check_package "$deb" "$root" "${found_depends[@]}" "${named_depends[@]}"
+run_lintian "$deb"
 realpath "$deb" >&3

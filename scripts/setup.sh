@@ -15,6 +15,9 @@ packages=(
     # scripts/package.sh: CPack finds the package's dependencies with the
     # first two; the last checks its desktop entry.
     dpkg-dev file desktop-file-utils
+    # The manual pages are built from their scdoc sources; bash-completion
+    # names the folder the completion is installed to.
+    scdoc bash-completion
 )
 
 missing=()

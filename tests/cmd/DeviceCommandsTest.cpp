@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameWriteCase{"OneCharacter", "B", 1, "", "The name must have at least two characters.\n",
                       std::nullopt},
         NameWriteCase{"LongerThanTheField", std::string(129, 'N'), 2, "",
-                      "sptctl name: NEW-NAME has 129 bytes; a scanner keeps at most 128\n", std::nullopt}),
+                      "sptctl name: NEW-NAME has 129 bytes; a scanner keeps at most 128\n"
+                      "Try 'sptctl name --help'.\n",
+                      std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceCommandsTest, NameWriteToAScannerWithoutANameFails) {

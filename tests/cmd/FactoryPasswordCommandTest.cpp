@@ -148,7 +148,7 @@ TEST_F(FactoryPasswordCommandTest, WithoutASecretSaysSoAndExitsOne) {
     EXPECT_EQ(emptyFile.out, "");
 }
 
-TEST_F(FactoryPasswordCommandTest, MistakesExitTwoWithTheUsage) {
+TEST_F(FactoryPasswordCommandTest, MistakesExitTwoWithWhereToLook) {
     writeText(settingsFile(), "[Settings]\nFactorySecret=service-desk-key\n");
     struct Case {
         std::vector<std::string> arguments;
@@ -174,7 +174,7 @@ TEST_F(FactoryPasswordCommandTest, MistakesExitTwoWithTheUsage) {
         const Outcome run = sptctl(arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(c.complaint), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("usage: sptctl factory-password --serial N"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Try 'sptctl factory-password --help'."), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
 }

@@ -105,19 +105,20 @@ TEST_F(GrfEditCommandsTest, RefusalsAreTheWindowsAndLeaveTheFileAsItWas) {
         {"bad style",
          {"--address", "7", "--serial", "123456", "--style", "round"},
          2,
-         "sptctl grf: style \"round\" is not bar, picture or strip\n"},
+         "sptctl grf: style \"round\" is not bar, picture or strip\nTry 'sptctl grf --help'.\n"},
         {"short serial",
          {"--address", "7", "--serial", "12345"},
          2,
-         "sptctl grf: serial number \"12345\": Please enter all 6 serial numbers\n"},
+         "sptctl grf: serial number \"12345\": Please enter all 6 serial numbers\nTry 'sptctl grf "
+         "--help'.\n"},
         {"reserved address",
          {"--address", "-7", "--serial", "123456"},
          2,
-         "sptctl grf: address \"-7\": Enter an integer between 1 and 127.\n"},
+         "sptctl grf: address \"-7\": Enter an integer between 1 and 127.\nTry 'sptctl grf --help'.\n"},
         {"long name",
          {"--address", "7", "--serial", "123456", "--name", "Sixteen letters!"},
          2,
-         "sptctl grf: name \"Sixteen letters!\" is longer than 15 bytes\n"},
+         "sptctl grf: name \"Sixteen letters!\" is longer than 15 bytes\nTry 'sptctl grf --help'.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -171,12 +171,5 @@ TEST_F(LineCommandsTest, MistakesBeforeTheLineExitTwo) {
     }
 }
 
-TEST(SptctlUsageTest, HelpIsTheOutputWhenAskedFor) {
-    const Outcome run = sptctl({"--help"});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out.rfind("Usage: sptctl COMMAND [OPTIONS]\n", 0), 0u) << run.out;
-    EXPECT_EQ(run.err, "");
-}
-
 } // namespace
 } // namespace cmdtest

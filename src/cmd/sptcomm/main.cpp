@@ -70,12 +70,15 @@ int main(int argc, char** argv) {
     QString error;
     const std::optional<gui::app::StartOptions> options = gui::app::StartOptions::parse(arguments, error);
     if (!options) {
-        std::fprintf(stderr, "sptcomm: %s\n\n%s", qPrintable(error),
-                     qPrintable(gui::app::StartOptions::usage()));
+        std::fprintf(stderr, "sptcomm: %s\nTry 'sptcomm --help'.\n", qPrintable(error));
         return 2;
     }
     if (options->help) {
         std::fputs(qPrintable(gui::app::StartOptions::usage()), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::puts("sptcomm " SPT_VERSION);
         return 0;
     }
     if (!displayAvailable()) {

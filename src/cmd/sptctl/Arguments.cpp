@@ -16,6 +16,9 @@ Arguments::Arguments(const std::vector<std::string>& words, const std::set<std::
             m_positional.push_back(word);
             continue;
         }
+        if (word == "--help" || word == "-h") {
+            throw HelpRequest{};
+        }
         if (flags.count(word)) {
             m_flags.insert(word);
         } else if (valued.count(word)) {

@@ -13,10 +13,15 @@ struct UsageError {
     std::string message;
 };
 
+// Raised for --help or -h where an option may stand; main prints the
+// command's usage.
+struct HelpRequest {};
+
 class Arguments {
 public:
     // `valued` names the options that take a value, `flags` those that do not;
-    // anything else starting with "-" is a usage error.
+    // --help and -h raise a HelpRequest, anything else starting with "-" is a
+    // usage error.
     Arguments(const std::vector<std::string>& words, const std::set<std::string>& valued,
               const std::set<std::string>& flags);
 

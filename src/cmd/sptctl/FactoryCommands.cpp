@@ -63,9 +63,7 @@ std::optional<std::chrono::year_month_day> parseIsoDate(const std::string& text)
     return date;
 }
 
-namespace {
-
-int printDayPassword(const std::vector<std::string>& words) {
+int runFactoryPassword(const std::vector<std::string>& words) {
     const Arguments args(words, {"--serial", "--date", "--secret-file"}, {});
     if (!args.positional().empty()) {
         throw UsageError{"unexpected \"" + args.positional().front() + "\""};
@@ -95,19 +93,6 @@ int printDayPassword(const std::vector<std::string>& words) {
     }
     std::cout << core::settings::dayPassword(secret, *serial, date) << "\n";
     return 0;
-}
-
-} // namespace
-
-int runFactoryPassword(const std::vector<std::string>& words) {
-    try {
-        return printDayPassword(words);
-    } catch (const UsageError& error) {
-        // The command is used rarely, by support: the complaint says how it is used.
-        throw UsageError{
-            error.message +
-            "\nusage: sptctl factory-password --serial N [--date YYYY-MM-DD] [--secret-file PATH]"};
-    }
 }
 
 } // namespace sptctl

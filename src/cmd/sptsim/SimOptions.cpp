@@ -3,11 +3,17 @@
 #include "sim/Bus.h"
 #include "sim/SteeringCommands.h"
 
+#include <algorithm>
 #include <charconv>
+#include <sstream>
 
 namespace sptsim {
 
 namespace {
+
+// Where an option's text starts in --help, and where its lines end.
+constexpr std::size_t TEXT_COLUMN = 28;
+constexpr std::size_t LINE_WIDTH = 80;
 
 std::optional<int> count(const std::string& text) {
     int value = 0;
@@ -19,37 +25,85 @@ std::optional<int> count(const std::string& text) {
     return value;
 }
 
+// The text wrapped into the column of the options' texts.
+std::string wrappedText(std::string_view text) {
+    std::istringstream words{std::string(text)};
+    std::string word;
+    std::string wrapped;
+    std::size_t used = TEXT_COLUMN;
+    while (words >> word) {
+        if (used > TEXT_COLUMN && used + 1 + word.size() > LINE_WIDTH) {
+            wrapped += '\n' + std::string(TEXT_COLUMN, ' ');
+            used = TEXT_COLUMN;
+        } else if (used > TEXT_COLUMN) {
+            wrapped += ' ';
+            ++used;
+        }
+        wrapped += word;
+        used += word.size();
+    }
+    return wrapped;
+}
+
 } // namespace
 
+const std::vector<OptionHelp>& optionTable() {
+    static const std::vector<OptionHelp> table{
+        {"--link", "PATH", "where the simulated serial device appears", true},
+        {"--scanner", "ADDR:SERIAL[:FW][:SB][:NOBT]",
+         "a scanner at address 1-127 with a six-digit serial number (700000 and up: model 3+) and firmware "
+         "(default 6.0); SB makes it the non-programmable SB product, NOBT a model 3+ without the Bluetooth "
+         "option; repeat for more scanners"},
+        {"--flame", "on|off", "the flame every scanner starts with (default on)"},
+        {"--wire-timing", "", "send replies at the pace of 19200 baud, after a turnaround"},
+        {"--drop-every", "N", "drop every Nth reply"},
+        {"--short-every", "N", "cut every Nth reply short"},
+        {"--corrupt-every", "N", "corrupt the CRC of every Nth reply"},
+        {"--late-every", "N", "send every Nth reply too late for its exchange"},
+        {"--late-ms", "MS", "how late (default 1600)"},
+        {"--garbage-every", "N", "put line noise before every Nth reply"},
+        {"--restart-ms", "MS", "silence after a Bluetooth passcode change (default 4000)"},
+        {"--trace", "FILE", "one line per received frame: microseconds and hex bytes"},
+        {"--network", "FILE.grf",
+         "also save a network file with a bar icon \"Burner N\" for each scanner at its address N (for "
+         "sptctl monitor)"},
+        {"--help", "", "this text (also -h)"},
+        {"--version", "", "the program's name and version"},
+    };
+    return table;
+}
+
 std::string usage() {
-    return "Usage: sptsim --link PATH --scanner ADDR:SERIAL[:FIRMWARE][:SB][:NOBT] ... [options]\n"
-           "\n"
-           "Simulates Talvo flame scanners on an RS-485 line behind a USB adapter: serves them on a\n"
-           "pseudo-terminal that PATH links to, and prints \"ready PATH\" once it serves.\n"
-           "SIGTERM or SIGINT stop it and remove the link.\n"
-           "\n"
-           "  --link PATH               where the simulated serial device appears\n"
-           "  --scanner ADDR:SERIAL[:FW][:SB][:NOBT]\n"
-           "                            a scanner at address 1-127 with a six-digit serial number\n"
-           "                            (700000 and up: model 3+) and firmware (default 6.0); SB\n"
-           "                            makes it the non-programmable SB product, NOBT a model 3+\n"
-           "                            without the Bluetooth option; repeat for more scanners\n"
-           "  --flame on|off            the flame every scanner starts with (default on)\n"
-           "  --wire-timing             send replies at the pace of 19200 baud, after a turnaround\n"
-           "  --drop-every N            drop every Nth reply\n"
-           "  --short-every N           cut every Nth reply short\n"
-           "  --corrupt-every N         corrupt the CRC of every Nth reply\n"
-           "  --late-every N            send every Nth reply too late for its exchange\n"
-           "  --late-ms MS              how late (default 1600)\n"
-           "  --garbage-every N         put line noise before every Nth reply\n"
-           "  --restart-ms MS           silence after a Bluetooth passcode change (default 4000)\n"
-           "  --trace FILE              one line per received frame: microseconds and hex bytes\n"
-           "  --network FILE.grf        also save a network file with a bar icon \"Burner N\" for\n"
-           "                            each scanner at its address N (for sptctl monitor)\n"
-           "  --help                    this text\n"
-           "\n"
-           "Commands on standard input, one per line (each answers ok, a result, or error: why):\n" +
+    std::string text =
+        "Usage: sptsim --link PATH --scanner ADDR:SERIAL[:FW][:SB][:NOBT] ... [options]\n"
+        "\n"
+        "Simulates Talvo flame scanners on an RS-485 line behind a USB adapter: serves them on a\n"
+        "pseudo-terminal that PATH links to, and prints \"ready PATH\" once it serves.\n"
+        "SIGTERM or SIGINT stop it and remove the link.\n"
+        "\n";
+    for (const OptionHelp& option : optionTable()) {
+        std::string head = "  " + std::string(option.name);
+        if (!option.value.empty()) {
+            head += " " + std::string(option.value);
+        }
+        head += head.size() + 2 <= TEXT_COLUMN ? std::string(TEXT_COLUMN - head.size(), ' ')
+                                               : "\n" + std::string(TEXT_COLUMN, ' ');
+        text += head + wrappedText(option.text) + "\n";
+    }
+    return text + "\nCommands on standard input, one per line (each answers ok, a result, or error: why):\n" +
            sim::SteeringCommands::help();
+}
+
+std::string synopsis() {
+    std::string text;
+    for (const OptionHelp& option : optionTable()) {
+        std::string part(option.name);
+        if (!option.value.empty()) {
+            part += " " + std::string(option.value);
+        }
+        text += (text.empty() ? "" : " ") + (option.required ? part : "[" + part + "]");
+    }
+    return text;
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& words) {
@@ -64,12 +118,24 @@ ParsedOptions parseOptions(const std::vector<std::string>& words) {
 
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (word == "--help") {
+        if (word == "-h") {
             options.help = true;
             continue;
         }
-        if (word == "--wire-timing") {
-            options.wireTiming = true;
+        const auto& table = optionTable();
+        const auto known = std::ranges::find(table, word, &OptionHelp::name);
+        if (known == table.end()) {
+            return {std::nullopt,
+                    word.starts_with('-') ? "unknown option " + word : "unexpected \"" + word + "\""};
+        }
+        if (known->value.empty()) {
+            if (word == "--help") {
+                options.help = true;
+            } else if (word == "--version") {
+                options.version = true;
+            } else if (word == "--wire-timing") {
+                options.wireTiming = true;
+            }
             continue;
         }
         if (i + 1 >= words.size()) {
@@ -102,7 +168,6 @@ ParsedOptions parseOptions(const std::vector<std::string>& words) {
             (word == "--late-ms" ? options.faults.lateBy : options.restartTime) =
                 std::chrono::milliseconds(*ms);
         } else {
-            bool known = false;
             for (const auto& [name, member] : counters) {
                 if (word == name) {
                     const auto every = count(value);
@@ -110,15 +175,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& words) {
                         return {std::nullopt, word + " takes a count"};
                     }
                     options.faults.*member = *every;
-                    known = true;
                 }
-            }
-            if (!known) {
-                return {std::nullopt, "unknown option " + word};
             }
         }
     }
-    if (!options.help && options.linkPath.empty()) {
+    if (!options.help && !options.version && options.linkPath.empty()) {
         return {std::nullopt, "--link PATH is required"};
     }
     return {options, {}};

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sptsim {
@@ -20,6 +21,7 @@ struct SimOptions {
     std::string tracePath;
     std::string networkPath;
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {
@@ -30,7 +32,24 @@ struct ParsedOptions {
 
 ParsedOptions parseOptions(const std::vector<std::string>& words);
 
+// One option of the command line, as --help shows it.
+struct OptionHelp {
+    std::string_view name;
+    // What follows the option, in capitals; empty for an option alone.
+    std::string_view value;
+    std::string_view text;
+    // Whether the command line must hold it.
+    bool required = false;
+};
+
+// Every option, in the order --help lists them.
+const std::vector<OptionHelp>& optionTable();
+
 // The --help text, steering commands included.
 std::string usage();
+
+// The whole command line on one line, every option in it ([...] optional),
+// for the shell completion.
+std::string synopsis();
 
 } // namespace sptsim

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -107,15 +108,24 @@ void steer(sim::SteeringCommands& commands) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const sptsim::ParsedOptions parsed =
-        sptsim::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    // Not in the usage: the shell completion asks it for the options.
+    if (words.size() == 1 && words.front() == "__forms") {
+        say(sptsim::synopsis());
+        return 0;
+    }
+    const sptsim::ParsedOptions parsed = sptsim::parseOptions(words);
     if (!parsed.options) {
-        std::cerr << "sptsim: " << parsed.error << "\n\n" << sptsim::usage();
+        std::cerr << "sptsim: " << parsed.error << "\nTry 'sptsim --help'.\n";
         return 2;
     }
     const sptsim::SimOptions& options = *parsed.options;
     if (options.help) {
         std::cout << sptsim::usage();
+        return 0;
+    }
+    if (options.version) {
+        say(std::string("sptsim ") + SPT_VERSION);
         return 0;
     }
 

@@ -30,6 +30,8 @@ std::optional<StartOptions> StartOptions::parse(const QStringList& arguments, QS
             options.screenshot = arguments[++i];
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--") {
             if (i + 1 < arguments.size() && options.file.isEmpty()) {
                 options.file = arguments[i + 1];
@@ -61,7 +63,8 @@ QString StartOptions::usage() {
                    "                       of start-up, resident memory then) and end\n"
                    "  --screenshot FILE    once started, let the network run for a few seconds,\n"
                    "                       save a picture of the main window to FILE (PNG) and end\n"
-                   "  --help               show this text\n")
+                   "  --help, -h           show this text\n"
+                   "  --version            show the program's name and version\n")
         .arg(MAX_SIMULATED_SCANNERS)
         .arg(DEFAULT_SIMULATED_SCANNERS);
 }

@@ -18,6 +18,7 @@ struct StartOptions {
     // For pictures: save the main window to this PNG file and end.
     QString screenshot;
     bool help = false;
+    bool version = false;
 
     static constexpr int DEFAULT_SIMULATED_SCANNERS = 4;
     static constexpr int MAX_SIMULATED_SCANNERS = 32;
