@@ -236,7 +236,7 @@ TEST_F(MonitorMqttTest, PasswordIsNotSentInTheClearUnlessAskedFor) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err,
               "sptctl monitor: refusing to send the MQTT password without TLS: give --mqtt-cafile, or "
-              "--mqtt-insecure to send it in the clear\n");
+              "--mqtt-insecure to send it in the clear\nTry 'sptctl monitor --help'.\n");
 }
 
 TEST_F(MonitorMqttTest, TlsListenerTakesTheMonitorWithItsCaAndRefusesAnother) {

@@ -52,7 +52,7 @@ check "sptctl grf " "add import new remove show"
 check "sptctl spt c" "check"
 # Options: those of the command, never another's.
 check "sptctl status -" "--address --help --json --port"
-check "sptctl monitor Boiler.grf --" "--help --json --log --no-log --port"
+check "sptctl monitor Boiler.grf --" "--help --json --log --mqtt --mqtt-cafile --mqtt-cert --mqtt-insecure --mqtt-keepalive --mqtt-key --mqtt-password-file --mqtt-topic --mqtt-user --no-log --port"
 check "sptctl grf add Boiler.grf --address 4 --st" "--style"
 # The values an option takes.
 check "sptctl status --port " "$work/dev/serial/by-id/usb-FTDI_USB_RS485-if00-port0 $work/dev/ttyACM1 $work/dev/ttyUSB0"
