@@ -46,6 +46,10 @@ std::string usage() {
            "  --trace FILE              one line per received frame: microseconds and hex bytes\n"
            "  --network FILE.grf        also save a network file with a bar icon \"Burner N\" for\n"
            "                            each scanner at its address N (for sptctl monitor)\n"
+           "  --scenario demo|FILE      steer the scanners by the clock: the built-in demonstration\n"
+           "                            (scanners 1 to 4) or FILE's lines of SECONDS COMMAND, with\n"
+           "                            the commands below, and an optional last line repeat SECONDS;\n"
+           "                            each step's outcome is printed as it runs\n"
            "  --help                    this text\n"
            "\n"
            "Commands on standard input, one per line (each answers ok, a result, or error: why):\n" +
@@ -94,6 +98,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& words) {
             options.tracePath = value;
         } else if (word == "--network") {
             options.networkPath = value;
+        } else if (word == "--scenario") {
+            options.scenario = value;
         } else if (word == "--late-ms" || word == "--restart-ms") {
             const auto ms = count(value);
             if (!ms) {
