@@ -111,6 +111,10 @@ bool Bus::setSilent(uint8_t address, bool silent) {
     return changeAt(address, [silent](Scanner& scanner) { scanner.setSilent(silent); });
 }
 
+bool Bus::missRequests(uint8_t address, int count) {
+    return changeAt(address, [count](Scanner& scanner) { scanner.missRequests(count); });
+}
+
 bool Bus::setBurner(uint8_t address, const std::optional<Burner>& burner) {
     return changeAt(address, [&burner](Scanner& scanner) { scanner.setBurner(burner); });
 }

@@ -44,6 +44,7 @@ public:
     bool setFaultWord(uint8_t address, uint32_t word);
     bool setReason(uint8_t address, uint8_t code);
     bool setSilent(uint8_t address, bool silent);
+    bool missRequests(uint8_t address, int count);
     // Nothing puts back the flame that follows the active file's frequency.
     bool setBurner(uint8_t address, const std::optional<Burner>& burner);
     bool setSmoothingFixed(uint8_t address, bool fixed);

@@ -204,6 +204,10 @@ Frame Scanner::handle(std::span<const uint8_t> request, RequestKind kind, Clock:
     if (request[0] != address()) {
         return {};
     }
+    if (requestsToMiss_ > 0) {
+        --requestsToMiss_;
+        return {};
+    }
     switch (kind) {
     case RequestKind::ReadStatus:
         return readStatus();

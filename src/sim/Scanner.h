@@ -45,7 +45,13 @@ public:
     // What holds the flame off (status byte 29 while the flame is off).
     void setReason(uint8_t code);
     // A silent scanner hears nothing and answers nothing.
-    void setSilent(bool silent) { silent_ = silent; }
+    void setSilent(bool silent) {
+        silent_ = silent;
+        requestsToMiss_ = 0;
+    }
+    // The next `count` requests to this scanner go unanswered; it answers
+    // again after them, as a unit on a loose connection would.
+    void missRequests(int count) { requestsToMiss_ = count; }
     // A unit whose smoothing value stays as it is, whatever is written.
     void setSmoothingFixed(bool fixed) { smoothingFixed_ = fixed; }
     void setBurner(const std::optional<Burner>& burner) { signals_.setBurner(burner); }
@@ -92,6 +98,7 @@ private:
     uint8_t reason_ = REASON_SIGNAL_BELOW_MINIMUM;
     ProcessCounters counters_;
     bool silent_ = false;
+    int requestsToMiss_ = 0;
     bool smoothingFixed_ = false;
     Clock::duration restartTime_;
     Clock::time_point restartUntil_{};

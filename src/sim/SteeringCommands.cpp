@@ -96,7 +96,8 @@ std::string SteeringCommands::help() {
            "  burner ADDR HZ|poor|none   a burner whose flame flickers around HZ (poor: one the scanner\n"
            "                             hardly sees; none: the flame follows the active file)\n"
            "  smoothing ADDR fixed|free  the scanner ignores (or takes) written smoothing values\n"
-           "  silent ADDR on|off         the scanner stops (or resumes) answering\n"
+           "  silent ADDR on|off|N       the scanner stops (or resumes) answering; N: it leaves\n"
+           "                             the next N requests to it unanswered, then answers again\n"
            "  add ADDR:SERIAL[:FW][:SB][:NOBT]\n"
            "                             connect another scanner\n"
            "  remove ADDR                disconnect a scanner\n"
@@ -179,10 +180,16 @@ SteeringResult SteeringCommands::execute(std::string_view line) {
         return refused("unknown command: " + std::string(line));
     }
     const std::string_view value = words[2];
+    if (command == "silent") {
+        if (const auto count = numberOf<int>(value, 1, 1'000'000)) {
+            return scannerResult(bus_.missRequests(*address, *count), *address);
+        }
+    }
     if (command == "flame" || command == "silent") {
         const auto on = switchOf(value);
         if (!on) {
-            return refused("expected on or off");
+            return refused(command == "silent" ? "expected on, off or a number of requests"
+                                               : "expected on or off");
         }
         return scannerResult(
             command == "flame" ? bus_.setFlame(*address, *on) : bus_.setSilent(*address, *on), *address);

@@ -223,5 +223,32 @@ TEST(SptsimProcessTest, RefusesToReplaceAFileThatIsNoLink) {
     EXPECT_EQ(text, "keep me");
 }
 
+TEST(SptsimProcessTest, PlaysAScenarioByTheClockAndRefusesABadOne) {
+    TempFolder folder;
+    const std::string link = (folder.path() / "line").string();
+    const std::string scenario = (folder.path() / "trip.txt").string();
+    std::ofstream(scenario) << "# a trip\n0.2 reason 1 7\n0.2 flame 1 off\n0.3 flame 7 on\n";
+    Sptsim sptsim({"--link", link, "--scanner", "1:123456:5.7", "--scenario", scenario});
+    ASSERT_EQ(sptsim.line(), "ready " + link);
+    // Each step's report starts with the moment it ran, which the machine's
+    // load decides.
+    const auto report = [](const std::string& line) { return line.substr(line.find(" s, ") + 4); };
+    EXPECT_EQ(report(sptsim.line()), "line 2: reason 1 7: ok");
+    EXPECT_EQ(report(sptsim.line()), "line 3: flame 1 off: ok");
+    EXPECT_EQ(report(sptsim.line()), "line 4: flame 7 on: error: no scanner at address 7");
+    LineClient client(link);
+    const auto status = core::protocol::StatusRecord::fromBytes(
+        client.exchange(withCrc(core::protocol::CommandSet().readStatus(1)), 44));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_FALSE(status->flameOn());
+    EXPECT_EQ(status->reasonCode(), 7);
+    EXPECT_EQ(sptsim.finish(SIGTERM), 0);
+
+    std::ofstream(scenario) << "1 flame 1 off\n0.5 flame 1 on\n";
+    Sptsim refused({"--link", link, "--scanner", "1:123456", "--scenario", scenario});
+    EXPECT_EQ(refused.finish(), 2);
+    EXPECT_FALSE(exists(link));
+}
+
 } // namespace
 } // namespace simtest

@@ -1,4 +1,5 @@
 // sptcomm: the SptComm program. See --help.
+#include "gui/app/QuietExit.h"
 #include "gui/app/SptCommApp.h"
 #include "gui/app/SptMainFrame.h"
 
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("SptComm");
 
     gui::app::SptCommApp app;
+    // A logout, a shutdown or Ctrl-C: File > Exit without questions.
+    const gui::app::QuietExit quietExit([&app] { app.exitWithoutQuestions(); });
     double shownAfter = -1;
     QObject::connect(&app, &gui::app::SptCommApp::mainWindowShown, &app, [&shownAfter] {
         QApplication::processEvents();

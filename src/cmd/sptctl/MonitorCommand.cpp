@@ -5,9 +5,9 @@
 #include "MonitorMqtt.h"
 #include "MonitorNetwork.h"
 #include "MonitorOutput.h"
-#include "StopSignals.h"
 #include "UserSettings.h"
 
+#include "core/io/StopSignals.h"
 #include "core/network/NetworkDocument.h"
 
 #include <algorithm>
@@ -150,7 +150,7 @@ int runMonitor(const std::vector<std::string>& words) {
     // A closed standard output is seen as a failed write, not as a signal
     // that would end the monitor before it has closed its log.
     std::signal(SIGPIPE, SIG_IGN);
-    StopSignals signals;
+    core::io::StopSignals signals;
     if (!signals.ready()) {
         std::cerr << "sptctl monitor: cannot catch SIGINT and SIGTERM\n";
         return 2;

@@ -67,6 +67,10 @@ const std::vector<OptionHelp>& optionTable() {
         {"--network", "FILE.grf",
          "also save a network file with a bar icon \"Burner N\" for each scanner at its address N (for "
          "sptctl monitor)"},
+        {"--scenario", "demo|FILE",
+         "steer the scanners by the clock: the built-in demonstration (scanners 1 to 4) or FILE's lines of "
+         "SECONDS COMMAND, with the commands below, and an optional last line repeat SECONDS; each step's "
+         "outcome is printed as it runs"},
         {"--help", "", "this text (also -h)"},
         {"--version", "", "the program's name and version"},
     };
@@ -160,6 +164,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& words) {
             options.tracePath = value;
         } else if (word == "--network") {
             options.networkPath = value;
+        } else if (word == "--scenario") {
+            options.scenario = value;
         } else if (word == "--late-ms" || word == "--restart-ms") {
             const auto ms = count(value);
             if (!ms) {

@@ -20,6 +20,8 @@ struct SimOptions {
     std::chrono::milliseconds restartTime{0};
     std::string tracePath;
     std::string networkPath;
+    // The built-in "demo" or a scenario file; empty: none.
+    std::string scenario;
     bool help = false;
     bool version = false;
 };

@@ -5,13 +5,18 @@
 
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
+#include "sim/Scenario.h"
 #include "sim/SteeringCommands.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -51,14 +56,48 @@ void say(const std::string& line) {
     std::cout << line << '\n' << std::flush;
 }
 
-// Takes commands until a signal or "quit".
-void steer(sim::SteeringCommands& commands) {
+// Runs the scenario's steps that are due; false when one of them quits.
+bool playDue(sim::ScenarioPlayer& player, std::chrono::steady_clock::time_point started,
+             sim::SteeringCommands& commands) {
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    for (const sim::ScenarioStep& step : player.due(elapsed)) {
+        const sim::SteeringResult result = commands.execute(step.command);
+        char at[32];
+        std::snprintf(at, sizeof at, "%.1f", static_cast<double>(elapsed.count()) / 1000.0);
+        say(std::string("scenario ") + at + " s, line " + std::to_string(step.line) + ": " + step.command +
+            ": " + (result.ok ? result.message : "error: " + result.message));
+        if (result.quit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Milliseconds until the scenario's next step, -1 (no limit) without one.
+int waitForNextStep(const sim::ScenarioPlayer* player, std::chrono::steady_clock::time_point started) {
+    const auto next = player ? player->nextAt() : std::nullopt;
+    if (!next) {
+        return -1;
+    }
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(started + *next - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
+
+// Takes commands until a signal or "quit", and plays the scenario if there is
+// one.
+void steer(sim::SteeringCommands& commands, sim::ScenarioPlayer* player) {
+    const auto started = std::chrono::steady_clock::now();
     bool inputOpen = true;
     std::string pending;
     bool discarding = false;
     for (;;) {
+        if (player && !playDue(*player, started, commands)) {
+            return;
+        }
         std::array<pollfd, 2> fds{{{signalPipe[0], POLLIN, 0}, {inputOpen ? STDIN_FILENO : -1, POLLIN, 0}}};
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        if (poll(fds.data(), fds.size(), waitForNextStep(player, started)) < 0) {
             if (errno == EINTR) {
                 continue;
             }
@@ -128,6 +167,15 @@ int main(int argc, char** argv) {
         say(std::string("sptsim ") + SPT_VERSION);
         return 0;
     }
+    std::optional<sim::ScenarioPlayer> player;
+    if (!options.scenario.empty()) {
+        sim::ParsedScenario scenario = sim::loadScenario(options.scenario);
+        if (!scenario.scenario) {
+            std::cerr << "sptsim: scenario " << scenario.error << '\n';
+            return 2;
+        }
+        player.emplace(std::move(*scenario.scenario));
+    }
 
     sim::Bus bus;
     bus.setRestartTime(options.restartTime);
@@ -165,7 +213,7 @@ int main(int argc, char** argv) {
     say("ready " + options.linkPath);
 
     sim::SteeringCommands commands(bus, server);
-    steer(commands);
+    steer(commands, player ? &*player : nullptr);
     server.stop();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "core/network/NetworkEditing.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
+#include "sim/SteeringCommands.h"
 
 #include <QDir>
 
@@ -86,6 +87,13 @@ bool DemoNetwork::start(int count, bool wireTiming) {
         return false;
     }
     return true;
+}
+
+sim::SteeringResult DemoNetwork::steer(std::string_view command) {
+    if (!m_server) {
+        return {false, "the simulated line is not served", false};
+    }
+    return sim::SteeringCommands(*m_bus, *m_server).execute(command);
 }
 
 QString DemoNetwork::linkPath() const {

@@ -9,11 +9,13 @@
 #include <QString>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace sim {
 class Bus;
 class PtyServer;
+struct SteeringResult;
 } // namespace sim
 
 namespace gui::app {
@@ -38,6 +40,9 @@ public:
     QString error() const { return m_error; }
     const std::vector<sim::ScannerSetup>& scanners() const { return m_scanners; }
     sim::Bus& bus() { return *m_bus; }
+    // A steering command as sptsim takes it on standard input; refused while
+    // the line is not served.
+    sim::SteeringResult steer(std::string_view command);
 
     // Puts the scanners into a network record at their addresses, named
     // "Burner 1" and on, as bar, picture and strip icons in turn (the strip

@@ -257,8 +257,13 @@ bool DocumentManager::close(services::Document& document) {
             return false;
         }
     }
+    remove(*entry, false);
+    return true;
+}
+
+void DocumentManager::remove(Entry& entry, bool withoutQuestions) {
     const auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [&](const auto& candidate) { return candidate.get() == entry; });
+                                    [&](const auto& candidate) { return candidate.get() == &entry; });
     std::unique_ptr<Entry> closing = std::move(*found);
     m_entries.erase(found);
     if (closing->window) {
@@ -269,10 +274,13 @@ bool DocumentManager::close(services::Document& document) {
         delete closing->window;
     }
     delete closing->view;
-    closing->document->closed();
+    if (withoutQuestions) {
+        closing->document->closedWithoutQuestions();
+    } else {
+        closing->document->closed();
+    }
     closing.reset();
     emit documentsChanged();
-    return true;
 }
 
 bool DocumentManager::closeAll() {
@@ -282,6 +290,18 @@ bool DocumentManager::closeAll() {
         }
     }
     return true;
+}
+
+QStringList DocumentManager::closeAllWithoutQuestions() {
+    QStringList unsaved;
+    while (!m_entries.empty()) {
+        Entry& entry = *m_entries.front();
+        if (entry.document->isModified()) {
+            unsaved << entry.document->title();
+        }
+        remove(entry, true);
+    }
+    return unsaved;
 }
 
 QList<services::Document*> DocumentManager::documents() const {

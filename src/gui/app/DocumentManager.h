@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -62,6 +63,10 @@ public:
     bool close(services::Document& document);
     // Closes every document in turn; false as soon as one stays open.
     bool closeAll();
+    // Closes every document at once, asking nothing and saving nothing (the
+    // program's end on a signal); the titles of those whose changes were not
+    // saved.
+    QStringList closeAllWithoutQuestions();
 
     QList<services::Document*> documents() const;
     // The document of the current child window; nullptr when none.
@@ -85,6 +90,8 @@ private:
     const Type* typeFor(const QString& path) const;
     const Type* typeOf(const services::DocumentTemplate& type) const;
     void rememberRecent(const QString& path);
+    // Takes the document's window and view away and tells the document.
+    void remove(Entry& entry, bool withoutQuestions);
 
     QMdiArea* m_area = nullptr;
     std::vector<std::unique_ptr<Type>> m_types;

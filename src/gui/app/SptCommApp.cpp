@@ -14,6 +14,8 @@
 #include "gui/network/LogCommDoc.h"
 #include "gui/settings/SptCommDoc.h"
 
+#include <QCoreApplication>
+
 namespace gui::app {
 
 namespace {
@@ -79,6 +81,15 @@ bool SptCommApp::start(const QStringList& arguments) {
 
 bool SptCommApp::start(const StartOptions& options) {
     return d->startup->start(options);
+}
+
+void SptCommApp::exitWithoutQuestions() {
+    const QStringList unsaved =
+        d->frame ? d->frame->closeWithoutQuestions() : d->documents->closeAllWithoutQuestions();
+    for (const QString& title : unsaved) {
+        qWarning("sptcomm: ended by a signal: the changes to %s were not saved", qPrintable(title));
+    }
+    QCoreApplication::exit(0);
 }
 
 bool SptCommApp::startupComplete() const {

@@ -53,6 +53,11 @@ public:
     bool start(const QStringList& arguments);
     bool start(const StartOptions& options);
     bool startupComplete() const;
+    // Ends the program as File > Exit does, without questions (on SIGTERM or
+    // SIGINT, see QuietExit): every network's log gets its closing lines where
+    // it is, no document is saved (the changes not saved are named on
+    // standard error), and the event loop ends with 0.
+    void exitWithoutQuestions();
 
     SptMainFrame* mainFrame() const;
     DocumentManager& documents() const;

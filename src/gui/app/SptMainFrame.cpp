@@ -281,6 +281,13 @@ void SptMainFrame::closeEvent(QCloseEvent* event) {
     }
 }
 
+QStringList SptMainFrame::closeWithoutQuestions() {
+    m_closing = true;
+    const QStringList unsaved = m_documents.closeAllWithoutQuestions();
+    close();
+    return unsaved;
+}
+
 void SptMainFrame::updateDocumentActions() {
     const services::Document* document = m_documents.activeDocument();
     for (const char* name : {"actionClose", "actionSave", "actionSaveAs"}) {

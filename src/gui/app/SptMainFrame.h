@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -48,6 +49,10 @@ public:
     // True from the moment the window is asked to close until the close is
     // refused (at a save question): windows start no new work meanwhile.
     bool closing() const { return m_closing; }
+    // File > Exit without questions: every document closes asking nothing
+    // and saving nothing, then the window. The titles of the documents whose
+    // changes were not saved.
+    QStringList closeWithoutQuestions();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -20,6 +20,17 @@ std::optional<StartOptions> StartOptions::parse(const QStringList& arguments, QS
                 options.simulate = count;
                 ++i;
             }
+        } else if (argument == "--scenario") {
+            if (i + 1 >= arguments.size()) {
+                error = "--scenario needs demo or a file name";
+                return std::nullopt;
+            }
+            sim::ParsedScenario loaded = sim::loadScenario(arguments[++i].toLocal8Bit().toStdString());
+            if (!loaded.scenario) {
+                error = QString("scenario %1").arg(QString::fromLocal8Bit(loaded.error.c_str()));
+                return std::nullopt;
+            }
+            options.scenario = std::move(loaded.scenario);
         } else if (argument == "--exit-when-shown") {
             options.exitWhenShown = true;
         } else if (argument == "--screenshot") {
@@ -44,6 +55,10 @@ std::optional<StartOptions> StartOptions::parse(const QStringList& arguments, QS
             options.file = argument;
         }
     }
+    if (options.scenario && options.simulate == 0) {
+        error = "--scenario plays on the simulated line only: add --simulate";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -58,6 +73,10 @@ QString StartOptions::usage() {
                    "                       a pseudo-terminal of this run, and open their network;\n"
                    "                       the stored settings are neither used for the port nor\n"
                    "                       changed, and no first-run questions are asked\n"
+                   "  --scenario demo|FILE with --simulate, steer the simulated scanners by the\n"
+                   "                       clock: the built-in demonstration (a trip, a scanner\n"
+                   "                       missing polls, a silent one; scanners 1 to 4) or FILE\n"
+                   "                       (see sptsim --help)\n"
                    "  --exit-when-shown    print the start-up figures (milliseconds from the\n"
                    "                       process start to the main window shown and to the end\n"
                    "                       of start-up, resident memory then) and end\n"

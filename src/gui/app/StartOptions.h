@@ -1,5 +1,7 @@
 #pragma once
 // The program's command line: what sptcomm is asked to do at start.
+#include "sim/Scenario.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,8 @@ struct StartOptions {
     bool splash = true;
     // Scanners on the embedded simulated line; 0 = use the configured port.
     int simulate = 0;
+    // Played on the simulated line (--scenario demo|FILE), already read.
+    std::optional<sim::Scenario> scenario;
     // For measurements: print the start-up figures and end once started.
     bool exitWhenShown = false;
     // For pictures: save the main window to this PNG file and end.

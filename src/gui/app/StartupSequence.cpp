@@ -2,6 +2,7 @@
 
 #include "gui/app/AppCommands.h"
 #include "gui/app/DemoNetwork.h"
+#include "gui/app/DemoScenario.h"
 #include "gui/app/DocumentManager.h"
 #include "gui/app/DontShowAgainDia.h"
 #include "gui/app/FirstRunSetup.h"
@@ -153,6 +154,9 @@ bool StartupSequence::startSimulatedLine() {
             ? services::PasswordDia::builtInCode(services::setting::FIRST_RUN_PASSWORD).toVerifier()
             : services::PasswordDia::Expected::fromStored(stored).toVerifier();
     m_parts.link.startLink(m_demo->linkPath());
+    if (m_options.scenario) {
+        m_scenario = std::make_unique<DemoScenario>(*m_demo, *m_options.scenario);
+    }
     return true;
 }
 

@@ -29,6 +29,7 @@ namespace gui::app {
 
 class AppCommands;
 class DemoNetwork;
+class DemoScenario;
 class DocumentManager;
 class LinkService;
 class SptMainFrame;
@@ -88,6 +89,8 @@ private:
     // Deletes itself when it closes.
     QPointer<widgets::SplashWindow> m_splash;
     std::unique_ptr<DemoNetwork> m_demo;
+    // Steers m_demo, so goes before it.
+    std::unique_ptr<DemoScenario> m_scenario;
     bool m_complete = false;
 };
 

@@ -130,6 +130,19 @@ void GrfCommDoc::closed() {
     if (!finished.ok) {
         services::tell("Log File Notice", fromStd(finished.error), core::NoticeIcon::Warning);
     }
+    hideLogWindow();
+}
+
+void GrfCommDoc::closedWithoutQuestions() {
+    const core::io::FileResult finished = m_network.close(std::nullopt);
+    if (!finished.ok) {
+        // Nobody is there to read a notice at a logout; the session's log is.
+        qWarning("sptcomm: %s", finished.error.c_str());
+    }
+    hideLogWindow();
+}
+
+void GrfCommDoc::hideLogWindow() {
     if (m_logWindow) {
         m_logWindow->hide();
     }

@@ -49,6 +49,8 @@ public:
     bool canClose() override;
     // Finishes the log: the Save As offer, then the closing lines.
     void closed() override;
+    // The log is finished where it is, without the Save As offer.
+    void closedWithoutQuestions() override;
     QWidget* createView(QWidget* parent) override;
 
     bool isValid() const { return m_network.valid(); }
@@ -92,6 +94,7 @@ signals:
 
 private:
     void showLogStart(const core::network::LogStartResult& result);
+    void hideLogWindow();
 
     core::network::NetworkDocument m_network;
     QStringList m_repairs;

@@ -40,6 +40,10 @@ public:
     virtual bool canClose() { return true; }
     // Called once the document is closing for good.
     virtual void closed() {}
+    // Called instead of closed() when the program ends without questions (on
+    // SIGTERM or SIGINT): the same end, asking nothing. A document whose
+    // closed() asks something overrides it.
+    virtual void closedWithoutQuestions() { closed(); }
     // The document's one view, owned by the caller.
     virtual QWidget* createView(QWidget* parent) = 0;
     // Commands of the document itself that its view's menus offer beside the

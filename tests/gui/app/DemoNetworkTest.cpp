@@ -6,9 +6,14 @@
 #include "core/network/NetworkEditing.h"
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/SerialNumber.h"
+#include "core/protocol/StatusRecord.h"
+#include "gui/app/DemoScenario.h"
+#include "gui/app/StartOptions.h"
+#include "sim/Bus.h"
 #include "support/AppTestSupport.h"
 #include "support/TestClasses.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -25,6 +30,9 @@ private slots:
     void scannersAnswerOnTheLinkAtTheirAddresses();
     void networkHoldsTheScannersAtTheirAddresses();
     void scannersAreArrangedInTheWindowOrInRowsWhenTheyDoNotFit();
+    void scenarioSteersTheLineByItsClockAndTellsRefusedSteps();
+    void scenarioOptionNeedsTheSimulatedLineAndAScenario_data();
+    void scenarioOptionNeedsTheSimulatedLineAndAScenario();
 };
 
 void DemoNetworkTest::scannersAreOfEveryModelAtAddressesFromOne() {
@@ -149,6 +157,48 @@ void DemoNetworkTest::scannersAreArrangedInTheWindowOrInRowsWhenTheyDoNotFit() {
     QCOMPARE(rows.iconX(3), 16);
     QCOMPARE(rows.iconY(3), 82);
     QCOMPARE(rows.iconY(5), 148);
+}
+
+void DemoNetworkTest::scenarioSteersTheLineByItsClockAndTellsRefusedSteps() {
+    DemoNetwork line;
+    QVERIFY(line.start(2, false));
+    const auto status = [&line] {
+        return core::protocol::StatusRecord::fromBytes(*line.bus().statusRecord(2)).value();
+    };
+    QVERIFY(status().flameOn());
+    QTest::ignoreMessage(QtWarningMsg, "sptcomm: scenario line 4: flame 7 off: no scanner at address 7");
+    DemoScenario scenario(line, *sim::parseScenario("# a trip\n0.05 reason 2 7\n0.05 flame 2 off\n"
+                                                    "0.1 flame 7 off\n0.2 flame 2 on\n")
+                                     .scenario);
+    QTRY_VERIFY(!status().flameOn());
+    QCOMPARE(int(status().reasonCode()), 7);
+    QTRY_VERIFY(status().flameOn());
+}
+
+void DemoNetworkTest::scenarioOptionNeedsTheSimulatedLineAndAScenario_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    const QString missing = QDir(QDir::tempPath()).filePath("no-such-scenario.txt");
+    QTest::newRow("demo") << QStringList{"--simulate", "--scenario", "demo"} << QString();
+    QTest::newRow("without --simulate")
+        << QStringList{"--scenario", "demo"} << "--scenario plays on the simulated line only: add --simulate";
+    QTest::newRow("no file") << QStringList{"--simulate", "2", "--scenario", missing}
+                             << "scenario cannot read " + missing;
+    QTest::newRow("no value") << QStringList{"--simulate", "--scenario"}
+                              << "--scenario needs demo or a file name";
+}
+
+void DemoNetworkTest::scenarioOptionNeedsTheSimulatedLineAndAScenario() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QString said;
+    const std::optional<StartOptions> options = StartOptions::parse(QStringList{"sptcomm"} + arguments, said);
+    QCOMPARE(said, error);
+    QCOMPARE(options.has_value(), error.isEmpty());
+    if (options) {
+        QVERIFY(options->scenario.has_value());
+        QVERIFY(options->scenario->repeatEvery.has_value());
+    }
 }
 
 GUITEST_MAIN(DemoNetworkTest)

@@ -43,6 +43,9 @@ public:
     bool store(const QString&) override { return true; }
     bool canClose() override { return allowClose; }
     void closed() override { ++closedCalls; }
+    void closedWithoutQuestions() override { ++quietlyClosed; }
+    // Counted beyond the documents' lives.
+    static inline int quietlyClosed = 0;
     QWidget* createView(QWidget* parent) override {
         auto* view = new QWidget(parent);
         auto* viewMenu = new QMenu("&View", view);
@@ -103,6 +106,7 @@ private slots:
     void closeAsksAboutChangesAndCancelKeepsTheDocument();
     void closeBoxAndExitGoThroughTheSameQuestion();
     void documentThatRefusesToCloseIsNotAsked();
+    void closingWithoutQuestionsAsksNothingAndSavesNothing();
     void viewMenusJoinTheMenuBarWhileTheirWindowIsCurrent();
 
 private:
@@ -339,6 +343,26 @@ void MainFrameDocumentsTest::documentThatRefusesToCloseIsNotAsked() {
     QPointer<TestDocument> watched(document);
     QVERIFY(documents().close(*document));
     QVERIFY(watched.isNull());
+}
+
+void MainFrameDocumentsTest::closingWithoutQuestionsAsksNothingAndSavesNothing() {
+    const DocumentTemplate* type = documents().templateFor("x.tst");
+    QVERIFY(type);
+    auto* changed = qobject_cast<TestDocument*>(documents().newDocument(*type));
+    auto* refusing = qobject_cast<TestDocument*>(documents().newDocument(*type));
+    QVERIFY(changed && refusing);
+    changed->setModified(true);
+    refusing->allowClose = false;
+    TestDocument::quietlyClosed = 0;
+    const QPointer<TestDocument> watched(refusing);
+
+    QCOMPARE(frame().closeWithoutQuestions(), QStringList{changed->title()});
+    QVERIFY(m_session->notices.shown.empty());
+    QVERIFY(m_session->prompts.dialogNames.isEmpty());
+    QVERIFY(documents().documents().isEmpty());
+    QVERIFY(watched.isNull());
+    QCOMPARE(TestDocument::quietlyClosed, 2);
+    QVERIFY(!frame().isVisible());
 }
 
 void MainFrameDocumentsTest::viewMenusJoinTheMenuBarWhileTheirWindowIsCurrent() {

@@ -61,6 +61,7 @@ private slots:
     void logStartsBesideTheNetworkAndMovesWithSaveAs();
     void closingWithoutLogSaveAsStillWritesTheClosingLines();
     void closingWithLogSaveAsMovesTheFinishedLog();
+    void closingWithoutQuestionsFinishesTheLogWhereItIs();
     void logThatCannotBeOpenedSwitchesLoggingOff();
     void viewPaintsTheRecordsBackground();
 
@@ -280,6 +281,21 @@ void GrfCommDocTest::closingWithLogSaveAsMovesTheFinishedLog() {
     QVERIFY(quiet.load(file("Boiler.grf")));
     quiet.closed();
     QCOMPARE(m_session->prompts.fileCaptions.size(), 1);
+}
+
+void GrfCommDocTest::closingWithoutQuestionsFinishesTheLogWhereItIs() {
+    GrfCommDoc document;
+    QVERIFY(document.load(writeBoiler()));
+    document.setLogEnabled(true);
+    document.startLog();
+    document.network().log().statusEntry(12, "Burner 1", 2, "Flame Off", "Signal Below Threshold");
+
+    document.closedWithoutQuestions();
+    QVERIFY(m_session->prompts.fileCaptions.isEmpty());
+    QVERIFY(m_session->notices.shown.empty());
+    const QByteArray log = readFile(file("Boiler.log"));
+    QVERIFY(log.contains("Signal Below Threshold\n\nScanner Log file closed: "));
+    QVERIFY(log.endsWith("\nEnd of Log File"));
 }
 
 void GrfCommDocTest::logThatCannotBeOpenedSwitchesLoggingOff() {

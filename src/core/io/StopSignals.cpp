@@ -1,11 +1,11 @@
-#include "StopSignals.h"
+#include "core/io/StopSignals.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
-namespace sptctl {
+namespace core::io {
 
 namespace {
 
@@ -48,6 +48,10 @@ StopSignals::~StopSignals() {
     }
 }
 
+int StopSignals::fd() const {
+    return g_readEnd;
+}
+
 bool StopSignals::waitForStop(std::chrono::milliseconds limit) {
     if (m_stopped) {
         return true;
@@ -63,4 +67,4 @@ bool StopSignals::waitForStop(std::chrono::milliseconds limit) {
     return m_stopped;
 }
 
-} // namespace sptctl
+} // namespace core::io

@@ -1,12 +1,12 @@
 #pragma once
 // SIGINT and SIGTERM as a readable pipe: the handler only writes one byte,
-// and the loop that waits on the pipe finishes its work in peace. While an
-// object lives the two signals end nothing by themselves; afterwards they
-// are back to what they were.
+// and the loop that waits on the pipe (poll, or an event loop watching
+// fd()) finishes its work in peace. While an object lives the two signals
+// end nothing by themselves; afterwards they are back to what they were.
 #include <chrono>
 #include <csignal>
 
-namespace sptctl {
+namespace core::io {
 
 class StopSignals {
 public:
@@ -22,6 +22,10 @@ public:
     // was asked for, now or before.
     bool waitForStop(std::chrono::milliseconds limit);
 
+    // The pipe's end that becomes readable on a stop, for an event loop to
+    // watch; waitForStop(0) then takes the stop.
+    int fd() const;
+
 private:
     bool m_ready = false;
     bool m_stopped = false;
@@ -29,4 +33,4 @@ private:
     struct sigaction m_oldTerm {};
 };
 
-} // namespace sptctl
+} // namespace core::io
