@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (const std::string_view key : {"FactorySecret", "FactoryPassword", "PortToUseSection", "LogFileToUseSection"}) {
+    for (const std::string_view key :
+         {"FactorySecret", "FactoryPassword", "PortToUseSection", "LogFileToUseSection"}) {
         const auto value = core::io::iniText(text, "Settings", key);
         // An escape gives at most three bytes of UTF-8 for its two or more
         // characters, so no value outgrows its text.

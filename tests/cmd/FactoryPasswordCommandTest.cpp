@@ -29,7 +29,8 @@ year_month_day localToday() {
 // Secrets are kept owner-only; sptctl refuses them otherwise.
 void writePrivate(const std::filesystem::path& path, const std::string& content) {
     writeText(path, content);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 // sptctl finds the user's settings under folders of this test only.
@@ -116,7 +117,7 @@ TEST_F(FactoryPasswordCommandTest, TakesTheSecretFromTheUsersSettings) {
 TEST_F(FactoryPasswordCommandTest, FindsTheSettingsUnderHomeWithoutXdgConfigHome) {
     const EnvironmentValue unset("XDG_CONFIG_HOME", std::nullopt);
     writePrivate(folder.path() / "home" / ".config" / "Talvo" / "SptComm.conf",
-              "[Settings]\nFactorySecret=service-desk-key\n");
+                 "[Settings]\nFactorySecret=service-desk-key\n");
     const Outcome run = sptctl({"factory-password", "--serial", "512345", "--date", "2026-03-14"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "fd46de83\n");
@@ -165,7 +166,8 @@ TEST_F(FactoryPasswordCommandTest, RefusesASecretOthersMayRead) {
         bool refused;
     };
     const std::vector<Case> cases{
-        {"0644", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+        {"0644",
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
          true},
         {"0640", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, true},
         {"0604", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, true},
@@ -173,9 +175,10 @@ TEST_F(FactoryPasswordCommandTest, RefusesASecretOthersMayRead) {
         {"0400", fs::perms::owner_read, false},
     };
     const std::string secretFile = folder.file("secret key");
-    const std::vector<std::string> fromFile{"factory-password", "--serial", "512345", "--date", "2026-03-14",
-                                            "--secret-file", secretFile};
-    const std::vector<std::string> fromSettings{"factory-password", "--serial", "512345", "--date", "2026-03-14"};
+    const std::vector<std::string> fromFile{"factory-password", "--serial",      "512345",  "--date",
+                                            "2026-03-14",       "--secret-file", secretFile};
+    const std::vector<std::string> fromSettings{"factory-password", "--serial", "512345", "--date",
+                                                "2026-03-14"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         fs::remove(secretFile);

@@ -23,7 +23,8 @@ std::string identityLine(const std::optional<protocol::IdentityPage>& identity) 
     if (!identity || identity->serialNumber() == 0) {
         return "Mdl:  SN:  FW: ";
     }
-    return "Mdl: " + identity->modelName() + " SN: " + identity->serialText() + " FW: " + identity->firmware().text();
+    return "Mdl: " + identity->modelName() + " SN: " + identity->serialText() +
+           " FW: " + identity->firmware().text();
 }
 
 std::string productLine(const DetailedStatusInput& input) {

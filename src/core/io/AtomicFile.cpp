@@ -42,7 +42,8 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
 FileResult writeTemporaryBeside(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                                 std::filesystem::path& temporary) {
     static std::atomic<unsigned> sequence{0};
-    temporary = folderOf(path) / (".spt-save-" + std::to_string(::getpid()) + "-" + std::to_string(sequence++));
+    temporary =
+        folderOf(path) / (".spt-save-" + std::to_string(::getpid()) + "-" + std::to_string(sequence++));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         return FileResult::failure(systemReason("Cannot create a file beside", path, errno));
@@ -116,8 +117,9 @@ FileResult writeFileAtomically(const std::filesystem::path& path, std::span<cons
     return FileResult::success();
 }
 
-NewFileResult writeNewFile(const std::filesystem::path& folder, const std::function<std::string(int)>& nameFor,
-                           int maxNames, std::span<const uint8_t> bytes) {
+NewFileResult writeNewFile(const std::filesystem::path& folder,
+                           const std::function<std::string(int)>& nameFor, int maxNames,
+                           std::span<const uint8_t> bytes) {
     const std::filesystem::path first = folder / nameFor(1);
     std::filesystem::path temporary;
     if (FileResult written = writeTemporaryBeside(first, bytes, temporary); !written.ok) {

@@ -33,8 +33,9 @@ struct NewFileResult {
 // even one that another window or program makes under the same name at the
 // same moment, since each name is taken in one step that fails when it
 // exists. The name appears only once the whole content is on the disk.
-NewFileResult writeNewFile(const std::filesystem::path& folder, const std::function<std::string(int)>& nameFor,
-                           int maxNames, std::span<const uint8_t> bytes);
+NewFileResult writeNewFile(const std::filesystem::path& folder,
+                           const std::function<std::string(int)>& nameFor, int maxNames,
+                           std::span<const uint8_t> bytes);
 
 // Reads a whole file, refusing anything larger than `maxBytes` so that a wrong
 // file chosen by mistake cannot exhaust memory.

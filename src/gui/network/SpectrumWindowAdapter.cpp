@@ -7,7 +7,8 @@
 
 namespace gui::network {
 
-QWidget* makeSpectrumWindow(FlameIcon& icon, const QString& documentsFolder, std::function<std::tm()> localTime) {
+QWidget* makeSpectrumWindow(FlameIcon& icon, const QString& documentsFolder,
+                            std::function<std::tm()> localTime) {
     const core::network::IconPoll& poll = icon.poll();
     analysis::FftDialogSetup setup;
     setup.scannerName = QString::fromStdString(poll.name());

@@ -82,7 +82,8 @@ TEST(RecordingPathsTest, WritersAtTheSameMomentEachKeepTheirRecording) {
     std::vector<std::thread> writers;
     for (int i = 0; i < WRITERS; ++i) {
         writers.emplace_back([&, i] {
-            const auto written = writeNewReplayFile(folder.path(), name, titled("Burner " + std::to_string(i)));
+            const auto written =
+                writeNewReplayFile(folder.path(), name, titled("Burner " + std::to_string(i)));
             paths[static_cast<std::size_t>(i)] = written.result.ok ? written.path : fs::path();
         });
     }

@@ -155,10 +155,11 @@ TEST(SpectrumUpdateTest, ReadingsWithoutALogarithmShowWhatTheDetailedStatusShows
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Reply reply = Reply().status(6, static_cast<uint16_t>(c.dc)).status(18, static_cast<uint16_t>(c.ac));
+        const Reply reply =
+            Reply().status(6, static_cast<uint16_t>(c.dc)).status(18, static_cast<uint16_t>(c.ac));
         const SpectrumUpdate update = reply.update();
-        EXPECT_EQ(update.topLine, std::string("  Flame On     DC = ") + c.dcText + " dB     AC = " + c.acText +
-                                      " dB     FS =   10.0 dB      ");
+        EXPECT_EQ(update.topLine, std::string("  Flame On     DC = ") + c.dcText +
+                                      " dB     AC = " + c.acText + " dB     FS =   10.0 dB      ");
         DetailedStatusInput status;
         status.status = StatusWithData::fromBytes(reply.bytes)->status();
         const DetailedStatusLines lines = detailedStatusLines(status);

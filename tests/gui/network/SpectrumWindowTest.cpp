@@ -178,7 +178,8 @@ private slots:
         fixture->line.bus.setFlame(1, false);
         fixture->line.bus.setFlame(4, false);
         const QDir folder(QDir(documents->path()).filePath("SptComm Flame Signal Recordings"));
-        const QStringList expected{"FlameOffTrip 2026-12-13 154210 (2).fsr", "FlameOffTrip 2026-12-13 154210.fsr"};
+        const QStringList expected{"FlameOffTrip 2026-12-13 154210 (2).fsr",
+                                   "FlameOffTrip 2026-12-13 154210.fsr"};
         for (int step = 0; step < 300 && folder.entryList(QDir::Files, QDir::Name) != expected; ++step) {
             guitest::stepAndWait(first);
             guitest::stepAndWait(second);
