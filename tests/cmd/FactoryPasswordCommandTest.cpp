@@ -26,6 +26,13 @@ year_month_day localToday() {
                           day{static_cast<unsigned>(local.tm_mday)}};
 }
 
+// Secrets are kept owner-only; sptctl refuses them otherwise.
+void writePrivate(const std::filesystem::path& path, const std::string& content) {
+    writeText(path, content);
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 // sptctl finds the user's settings under folders of this test only.
 class FactoryPasswordCommandTest : public ::testing::Test {
 protected:
@@ -39,7 +46,7 @@ protected:
 TEST_F(FactoryPasswordCommandTest, PrintsTheDayPasswordFromASecretFile) {
     // With and without the line end an editor or echo leaves behind.
     for (const std::string content : {"service-desk-key", "service-desk-key\n", "service-desk-key\r\n"}) {
-        writeText(folder.path() / "secret", content);
+        writePrivate(folder.path() / "secret", content);
         const Outcome run = sptctl({"factory-password", "--serial", "512345", "--date", "2026-03-14",
                                     "--secret-file", folder.file("secret")});
         ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -49,7 +56,7 @@ TEST_F(FactoryPasswordCommandTest, PrintsTheDayPasswordFromASecretFile) {
 }
 
 TEST_F(FactoryPasswordCommandTest, ReadsTheSerialAsItsPrintedDigits) {
-    writeText(folder.path() / "secret", "service-desk-key");
+    writePrivate(folder.path() / "secret", "service-desk-key");
     const std::string secretFile = folder.file("secret");
     const Outcome shortSerial = sptctl(
         {"factory-password", "--serial", "12345", "--date", "2026-03-14", "--secret-file", secretFile});
@@ -61,7 +68,7 @@ TEST_F(FactoryPasswordCommandTest, ReadsTheSerialAsItsPrintedDigits) {
 }
 
 TEST_F(FactoryPasswordCommandTest, WithoutADateGivesTodaysPassword) {
-    writeText(folder.path() / "secret", "service-desk-key");
+    writePrivate(folder.path() / "secret", "service-desk-key");
     const year_month_day before = localToday();
     const Outcome run =
         sptctl({"factory-password", "--serial", "512345", "--secret-file", folder.file("secret")});
@@ -100,7 +107,7 @@ TEST_F(FactoryPasswordCommandTest, TakesTheSecretFromTheUsersSettings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeText(settingsFile(), c.ini);
+        writePrivate(settingsFile(), c.ini);
         const Outcome run = sptctl({"factory-password", "--serial", "512345", "--date", "2026-03-14"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, dayPassword(c.secret, SERIAL, DAY) + "\n");
@@ -109,8 +116,8 @@ TEST_F(FactoryPasswordCommandTest, TakesTheSecretFromTheUsersSettings) {
 
 TEST_F(FactoryPasswordCommandTest, FindsTheSettingsUnderHomeWithoutXdgConfigHome) {
     const EnvironmentValue unset("XDG_CONFIG_HOME", std::nullopt);
-    writeText(folder.path() / "home" / ".config" / "Talvo" / "SptComm.conf",
-              "[Settings]\nFactorySecret=service-desk-key\n");
+    writePrivate(folder.path() / "home" / ".config" / "Talvo" / "SptComm.conf",
+                 "[Settings]\nFactorySecret=service-desk-key\n");
     const Outcome run = sptctl({"factory-password", "--serial", "512345", "--date", "2026-03-14"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "fd46de83\n");
@@ -132,7 +139,7 @@ TEST_F(FactoryPasswordCommandTest, WithoutASecretSaysSoAndExitsOne) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(settingsFile());
         if (c.ini) {
-            writeText(settingsFile(), *c.ini);
+            writePrivate(settingsFile(), *c.ini);
         }
         const Outcome run = sptctl({"factory-password", "--serial", "512345"});
         EXPECT_EQ(run.exitCode, 1);
@@ -141,15 +148,74 @@ TEST_F(FactoryPasswordCommandTest, WithoutASecretSaysSoAndExitsOne) {
     }
 
     // An empty secret file is no secret either.
-    writeText(folder.path() / "empty", "\n");
+    writePrivate(folder.path() / "empty", "\n");
     const Outcome emptyFile =
         sptctl({"factory-password", "--serial", "512345", "--secret-file", folder.file("empty")});
     EXPECT_EQ(emptyFile.exitCode, 1);
     EXPECT_EQ(emptyFile.out, "");
 }
 
+// As ssh does with a private key: a secret others may read is refused, with
+// the command that mends it, whether it comes from a secret file or from the
+// desktop program's settings file.
+TEST_F(FactoryPasswordCommandTest, RefusesASecretOthersMayRead) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* mode;
+        fs::perms perms;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {"0644",
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+         true},
+        {"0640", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, true},
+        {"0604", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, true},
+        {"0600", fs::perms::owner_read | fs::perms::owner_write, false},
+        {"0400", fs::perms::owner_read, false},
+    };
+    const std::string secretFile = folder.file("secret key");
+    const std::vector<std::string> fromFile{"factory-password", "--serial",      "512345",  "--date",
+                                            "2026-03-14",       "--secret-file", secretFile};
+    const std::vector<std::string> fromSettings{"factory-password", "--serial", "512345", "--date",
+                                                "2026-03-14"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        fs::remove(secretFile);
+        fs::remove(settingsFile());
+        writeText(secretFile, "service-desk-key\n");
+        fs::permissions(secretFile, c.perms);
+        writeText(settingsFile(), "[Settings]\nFactorySecret=service-desk-key\n");
+        fs::permissions(settingsFile(), c.perms);
+        for (const auto& [arguments, file] :
+             {std::pair{fromFile, secretFile}, std::pair{fromSettings, settingsFile().string()}}) {
+            SCOPED_TRACE(file);
+            const Outcome run = sptctl(arguments);
+            if (!c.refused) {
+                EXPECT_EQ(run.exitCode, 0) << run.err;
+                EXPECT_EQ(run.out, "fd46de83\n");
+                continue;
+            }
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(run.out, "");
+            const std::string shellFile = file.find(' ') == std::string::npos ? file : "'" + file + "'";
+            EXPECT_EQ(run.err, "sptctl factory-password: " + file + " can be read by others (permissions " +
+                                   c.mode + "); keep it private: chmod 600 " + shellFile + "\n");
+        }
+    }
+
+    // A settings file without the secret is no exposure of it.
+    fs::remove(secretFile);
+    fs::remove(settingsFile());
+    writeText(settingsFile(), "[Settings]\nPortToUseSection=/dev/ttyUSB0\n");
+    fs::permissions(settingsFile(), cases[0].perms);
+    writePrivate(secretFile, "service-desk-key");
+    const Outcome run = sptctl(fromFile);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST_F(FactoryPasswordCommandTest, MistakesExitTwoWithWhereToLook) {
-    writeText(settingsFile(), "[Settings]\nFactorySecret=service-desk-key\n");
+    writePrivate(settingsFile(), "[Settings]\nFactorySecret=service-desk-key\n");
     struct Case {
         std::vector<std::string> arguments;
         std::string complaint;

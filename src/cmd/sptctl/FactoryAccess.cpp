@@ -23,7 +23,7 @@ bool factoryAccessGranted(const std::string& entry, uint32_t packedSerial) {
     // The command line runs only once its program has started.
     constexpr bool startupComplete = true;
     return core::settings::acceptsFactoryEntry(entry, fixed.empty() ? core::settings::FACTORY_PASSWORD_DEFAULT : fixed,
-                                               startupComplete, userSetting(SECRET_SETTING).value_or(std::string()),
+                                               startupComplete, userSecret(SECRET_SETTING).value_or(std::string()),
                                                packedSerial, localToday());
 }
 

@@ -23,6 +23,7 @@ bool allDigits(const std::string& text) {
 // The file's text without its line end; a secret file written with echo or
 // an editor has one that does not belong to the secret.
 std::string secretFromFile(const std::string& path) {
+    requirePrivate(path);
     std::vector<uint8_t> bytes;
     const core::io::FileResult read = core::io::readWholeFile(path, SECRET_FILE_LIMIT, bytes);
     if (!read.ok) {
@@ -85,7 +86,7 @@ int runFactoryPassword(const std::vector<std::string>& words) {
 
     const auto secretFile = args.value("--secret-file");
     const std::string secret =
-        secretFile ? secretFromFile(*secretFile) : userSetting(SECRET_SETTING).value_or(std::string());
+        secretFile ? secretFromFile(*secretFile) : userSecret(SECRET_SETTING).value_or(std::string());
     if (secret.empty()) {
         std::cerr << "sptctl factory-password: no service secret: give --secret-file, or set "
                   << SECRET_SETTING << " in [Settings] of " << userSettingsPath().string() << "\n";

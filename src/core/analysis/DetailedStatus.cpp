@@ -16,11 +16,14 @@ std::string enabledText(uint8_t fileFlags, uint8_t disabledBit) {
     return (fileFlags & disabledBit) != 0 ? "Disabled" : "Enabled";
 }
 
+// A page whose serial number reads 0 (none read yet, or a unit that has none)
+// says nothing about the model either: the line stays blank until a serial
+// number is known. The serial number shows all six digits, as on the unit.
 std::string identityLine(const std::optional<protocol::IdentityPage>& identity) {
-    if (!identity) {
+    if (!identity || identity->serialNumber() == 0) {
         return "Mdl:  SN:  FW: ";
     }
-    return "Mdl: " + identity->modelName() + " SN: " + std::to_string(identity->serialNumber()) +
+    return "Mdl: " + identity->modelName() + " SN: " + identity->serialText() +
            " FW: " + identity->firmware().text();
 }
 

@@ -39,6 +39,19 @@ std::string tripFileName(std::string_view tripTime) {
     return "FlameOffTrip " + std::string(tripTime) + ".fsr";
 }
 
+std::string numberedFileName(std::string_view fileName, int number) {
+    if (number <= 1) {
+        return std::string(fileName);
+    }
+    const std::string suffix = " (" + std::to_string(number) + ")";
+    // The extension is what follows the last dot, unless that dot opens the name.
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return std::string(fileName) + suffix;
+    }
+    return std::string(fileName.substr(0, dot)) + suffix + std::string(fileName.substr(dot));
+}
+
 std::string sampleFileName(int seconds, std::string_view timeText, std::string_view firstOutText) {
     const std::string head =
         "FlameRecording" + std::to_string(seconds) + "sec " + std::string(timeText) + " ";

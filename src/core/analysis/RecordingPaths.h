@@ -18,6 +18,13 @@ std::string recordingTimeText(const std::tm& localTime);
 // "FlameOffTrip %s.fsr" with the trip time.
 std::string tripFileName(std::string_view tripTime);
 
+// The name a recording takes when `fileName` is taken already: number 1 is
+// the name itself, 2 and on add " (2)", " (3)" ... before the extension, so
+// "FlameOffTrip 2024-05-01 093005.fsr" becomes
+// "FlameOffTrip 2024-05-01 093005 (2).fsr". Two burners that trip in the same
+// second (a boiler trip) then keep a recording each.
+std::string numberedFileName(std::string_view fileName, int number);
+
 // "FlameRecording%dsec %s %s.fsr" with the seconds, the time text and the
 // first-out text. The first-out text is made fit for a file name: '/' becomes
 // '-', control characters (its line breaks and tabs) are dropped, and it is

@@ -1,5 +1,7 @@
 #include "core/analysis/ReplayFile.h"
 
+#include "core/analysis/RecordingPaths.h"
+
 #include <system_error>
 #include <vector>
 
@@ -55,6 +57,13 @@ ReplayReadResult readReplayFile(const std::filesystem::path& path) {
 
 core::io::FileResult writeReplayFile(const std::filesystem::path& path, const ReplayImage& image) {
     return core::io::writeFileAtomically(path, image.bytes());
+}
+
+core::io::NewFileResult writeNewReplayFile(const std::filesystem::path& folder, std::string_view fileName,
+                                           const ReplayImage& image) {
+    return core::io::writeNewFile(
+        folder, [fileName](int number) { return numberedFileName(fileName, number); }, REPLAY_NAME_NUMBERS,
+        image.bytes());
 }
 
 } // namespace core::analysis

@@ -46,4 +46,13 @@ ReplayReadResult readReplayFile(const std::filesystem::path& path);
 // Replaces the file as a whole: a failed write leaves an older file untouched.
 core::io::FileResult writeReplayFile(const std::filesystem::path& path, const ReplayImage& image);
 
+// How many numbered names a new recording tries before it gives up.
+inline constexpr int REPLAY_NAME_NUMBERS = 999;
+
+// Writes a recording nobody chose a name for (a trip capture) into `folder`
+// as `fileName`, or, when that is taken, as the first free numbered name
+// (numberedFileName): an existing recording is never replaced.
+core::io::NewFileResult writeNewReplayFile(const std::filesystem::path& folder, std::string_view fileName,
+                                           const ReplayImage& image);
+
 } // namespace core::analysis

@@ -9,21 +9,11 @@ namespace core::analysis {
 
 namespace {
 
-constexpr float DC_FULL_SCALE = 204.6F;
-constexpr float AC_SCALE = 15.43F;
-constexpr float AC_FULL_SCALE = 32736.0F;
 constexpr float FLICKER_SCALE = 420.0F;
 constexpr int THRESHOLD_ZERO_CODE = 232;
 constexpr double THRESHOLD_STEP_DB = 0.25;
 constexpr float GAIN_OFFSET = 11.15F;
 constexpr float GAIN_STEP = 0.045F;
-
-// The quotient is a float, its logarithm is taken in double, and the result
-// is shown as a float again: the readings then match the scanner's own tools
-// to the last digit shown.
-float decibels(float quotient) {
-    return static_cast<float>(20.0 * std::log10(static_cast<double>(quotient)));
-}
 
 } // namespace
 
@@ -35,8 +25,13 @@ SpectrumReadings spectrumReadings(const core::protocol::StatusWithData& reply) {
 
     const core::protocol::StatusRecord status = reply.status();
     readings.flameOn = status.flameOn();
-    readings.dcDb = decibels(static_cast<float>(status.dcSignalRaw()) / DC_FULL_SCALE);
-    readings.acDb = decibels(static_cast<float>(status.acSignalRaw()) * AC_SCALE / AC_FULL_SCALE);
+    // The detailed status's conversions, so that both windows show one value
+    // for one reading, a reading of 0 or below included (it has no
+    // logarithm). Kept as a float, as the window shows it; whether the
+    // quotient is taken in float or double changes no digit shown for any
+    // positive reading.
+    readings.dcDb = static_cast<float>(status.dcSignalDb());
+    readings.acDb = static_cast<float>(status.acSignalDb());
     readings.flickerDb = static_cast<float>(status.flickerRaw()) / FLICKER_SCALE;
     readings.thresholdDb = static_cast<int16_t>(
         std::trunc((static_cast<int>(status.thresholdCode()) - THRESHOLD_ZERO_CODE) * THRESHOLD_STEP_DB));

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,21 @@ struct FileResult {
 // half-written file: the bytes go to a temporary file beside it, are flushed to
 // the disk, and only then renamed over the old file.
 FileResult writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// A file written under a name no file had before, and that name.
+struct NewFileResult {
+    FileResult result;
+    std::filesystem::path path; // set when result.ok
+};
+
+// Writes `bytes` into `folder` under the first of nameFor(1), nameFor(2), ...
+// nameFor(maxNames) that no file there has, and never replaces a file: not
+// even one that another window or program makes under the same name at the
+// same moment, since each name is taken in one step that fails when it
+// exists. The name appears only once the whole content is on the disk.
+NewFileResult writeNewFile(const std::filesystem::path& folder,
+                           const std::function<std::string(int)>& nameFor, int maxNames,
+                           std::span<const uint8_t> bytes);
 
 // Reads a whole file, refusing anything larger than `maxBytes` so that a wrong
 // file chosen by mistake cannot exhaust memory.

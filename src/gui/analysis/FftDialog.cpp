@@ -166,7 +166,8 @@ void FftDialog::drawSeries(const SpectrumUpdate& update) {
 void FftDialog::record(const SpectrumUpdate& update) {
     const std::string title = windowTitle().toStdString();
     const std::string firstOut = m_setup.firstOutText ? m_setup.firstOutText() : std::string();
-    const RecorderUpdate input{update.readings.flameOn, title, m_lowerAxis, localNow(), firstOut};
+    const std::tm now = m_setup.localTime ? m_setup.localTime() : localNow();
+    const RecorderUpdate input{update.readings.flameOn, title, m_lowerAxis, now, firstOut};
     RecorderOutput output = m_recorder.addFrame(update.frame(), input);
     if (output.trip) {
         saveTripRecording(m_setup.documentsFolder, *output.trip);

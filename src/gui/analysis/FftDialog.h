@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct FftDialogSetup {
     std::function<std::string()> firstOutText;
     // Where the recordings folder lives; empty when unknown.
     QString documentsFolder;
+    // The local time of an update, which names its recordings; the system's
+    // clock when unset.
+    std::function<std::tm()> localTime;
 };
 
 class FftDialog : public QDialog {

@@ -16,6 +16,11 @@ QString textOf(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+void tellAccessError() {
+    services::tell(textOf(core::analysis::REPLAY_ACCESS_ERROR_CAPTION),
+                   textOf(core::analysis::REPLAY_ACCESS_ERROR_TEXT), core::NoticeIcon::Error);
+}
+
 } // namespace
 
 QString replayFileFilter() {
@@ -36,8 +41,7 @@ bool writeRecording(const QString& path, const core::analysis::ReplayImage& imag
                                     static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
                          file.commit();
     if (!written) {
-        services::tell(textOf(core::analysis::REPLAY_ACCESS_ERROR_CAPTION),
-                       textOf(core::analysis::REPLAY_ACCESS_ERROR_TEXT), core::NoticeIcon::Error);
+        tellAccessError();
     }
     return written;
 }
@@ -48,7 +52,13 @@ void saveTripRecording(const QString& documentsFolder, const core::analysis::Tri
         services::tell(QString(), textOf(core::analysis::TRIP_FOLDER_MISSING_TEXT));
         return;
     }
-    writeRecording(QDir(folder).filePath(QString::fromStdString(trip.fileName)), trip.image);
+    // Nobody is asked about a trip's name, so nothing may be overwritten:
+    // another window may have saved its trip in the same second.
+    const core::io::NewFileResult written =
+        core::analysis::writeNewReplayFile(folder.toStdString(), trip.fileName, trip.image);
+    if (!written.result.ok) {
+        tellAccessError();
+    }
 }
 
 void offerSampleRecording(const QString& documentsFolder, const core::analysis::SampleRecording& sample) {

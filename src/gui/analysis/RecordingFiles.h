@@ -1,8 +1,9 @@
 #pragma once
 // Writing the spectrum window's recordings: a trip capture goes without
-// asking into the recordings folder, a manual sample where the operator
-// chooses in a save dialog. Each file is replaced whole (QSaveFile), so a
-// failed save leaves an older file of that name intact.
+// asking into the recordings folder under a name no recording has yet, a
+// manual sample where the operator chooses in a save dialog (replaced whole
+// through QSaveFile, so a failed save leaves an older file of that name
+// intact).
 #include "core/analysis/Recorder.h"
 
 #include <QString>

@@ -7,7 +7,8 @@
 
 namespace gui::network {
 
-QWidget* makeSpectrumWindow(FlameIcon& icon, const QString& documentsFolder) {
+QWidget* makeSpectrumWindow(FlameIcon& icon, const QString& documentsFolder,
+                            std::function<std::tm()> localTime) {
     const core::network::IconPoll& poll = icon.poll();
     analysis::FftDialogSetup setup;
     setup.scannerName = QString::fromStdString(poll.name());
@@ -15,6 +16,7 @@ QWidget* makeSpectrumWindow(FlameIcon& icon, const QString& documentsFolder) {
     setup.lowerAxis = poll.status().signalScaleBottom();
     setup.firstOutText = [&icon] { return icon.firstOutText().toStdString(); };
     setup.documentsFolder = documentsFolder;
+    setup.localTime = std::move(localTime);
     // A top-level window of its own, as the icon's other data windows are.
     auto* window = new analysis::FftDialog(std::move(setup));
     QObject::connect(&icon, &FlameIcon::dataUpdated, window, [window, &icon] {

@@ -1,6 +1,11 @@
 #include "gui/services/AppSettings.h"
 
+#include "core/io/PrivateFile.h"
+
 #include <QSettings>
+
+#include <filesystem>
+#include <system_error>
 
 namespace gui::services {
 
@@ -11,6 +16,20 @@ namespace {
 
 constexpr const char* GROUP = "Settings";
 constexpr const char* RECENT_GROUP = "Recent File List";
+
+// The store holds secrets (the service secret, the password verifier), so it
+// is made owner-only before anything is written to it: it is never created
+// with the umask's mode, and a file an older version left readable by others
+// is closed at the next save. QSettings saves through a temporary copy that
+// takes over the file's permissions, so they stay as set here.
+void keepPrivate(const QSettings& settings) {
+    const std::filesystem::path file = settings.fileName().toStdString();
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    // A store that cannot be made private cannot be written either; QSettings
+    // then fails as it would without this step.
+    core::io::makeOwnerOnly(file);
+}
 
 } // namespace
 
@@ -36,12 +55,14 @@ bool AppSettings::contains(const char* name) {
 
 void AppSettings::setText(const char* name, const QString& value) {
     QSettings settings("Talvo", "SptComm");
+    keepPrivate(settings);
     settings.beginGroup(GROUP);
     settings.setValue(name, value);
 }
 
 void AppSettings::setInteger(const char* name, int value) {
     QSettings settings("Talvo", "SptComm");
+    keepPrivate(settings);
     settings.beginGroup(GROUP);
     settings.setValue(name, value);
 }
@@ -64,6 +85,7 @@ void AppSettings::addRecentFile(const QString& path) {
     files.removeAll(path);
     files.prepend(path);
     QSettings settings("Talvo", "SptComm");
+    keepPrivate(settings);
     settings.beginGroup(RECENT_GROUP);
     for (int i = 1; i <= RECENT_FILE_COUNT; ++i) {
         if (i <= files.size()) {

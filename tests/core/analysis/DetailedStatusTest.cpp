@@ -155,6 +155,26 @@ TEST(DetailedStatus, ManualGainDisablesMaxAutoGainAndUnknownIdentityLeavesBlanks
     EXPECT_EQ(lines[2], "Burner Type: MB");
 }
 
+// The identity line waits for a serial number, and shows it with its leading
+// zeros once there is one.
+TEST(DetailedStatus, IdentityLineShowsAKnownSerialNumberOnly) {
+    struct Case {
+        uint32_t serial;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, "Mdl:  SN:  FW: "},
+        {12345, "Mdl: Talvo1 SN: 012345 FW: 5.7"},
+        {512345, "Mdl: Talvo2 SN: 512345 FW: 5.7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.serial);
+        DetailedStatusInput input;
+        input.identity = identityOf(c.serial, 0x04, 0, {5, 7});
+        EXPECT_EQ(detailedStatusLines(input)[1].text, c.line);
+    }
+}
+
 TEST(DetailedStatus, PrintoutHasAFaultPageOnlyWithFaults) {
     DetailedStatusInput input;
     input.scannerName = "Boiler 3";

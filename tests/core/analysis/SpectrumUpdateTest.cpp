@@ -1,10 +1,12 @@
 // The spectrum window's decisions for one 192-byte reply: the points of its
 // nine lines, its scale, its texts and where they go, and the frame it records.
 #include "core/analysis/SpectrumUpdate.h"
+#include "core/analysis/DetailedStatus.h"
 #include "core/io/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -132,6 +134,38 @@ TEST(SpectrumUpdateTest, TopLineAndColumnUseTheWindowsFormats) {
 
     update = Reply().statusByte(10, 0x00).status(4, static_cast<uint16_t>(-2100)).update();
     EXPECT_EQ(update.topLine, "  Flame Off     DC =   20.0 dB     AC =    0.0 dB     FS =   -5.0 dB      ");
+}
+
+// A reading of 0 or below has no logarithm; both windows show the one value
+// the detailed status gives it rather than -inf or nan.
+TEST(SpectrumUpdateTest, ReadingsWithoutALogarithmShowWhatTheDetailedStatusShows) {
+    struct Case {
+        const char* name;
+        int16_t dc;
+        int16_t ac;
+        const char* dcText;
+        const char* acText;
+    };
+    const Case cases[] = {
+        {"zero", 0, 0, " -46.2", " -66.5"},
+        {"negative", -300, -1, " -46.2", " -66.5"},
+        {"most negative", INT16_MIN, INT16_MIN, " -46.2", " -66.5"},
+        {"one", 1, 1, " -46.2", " -66.5"},
+        {"ordinary", 2046, 21216, "  20.0", "  20.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reply reply =
+            Reply().status(6, static_cast<uint16_t>(c.dc)).status(18, static_cast<uint16_t>(c.ac));
+        const SpectrumUpdate update = reply.update();
+        EXPECT_EQ(update.topLine, std::string("  Flame On     DC = ") + c.dcText +
+                                      " dB     AC = " + c.acText + " dB     FS =   10.0 dB      ");
+        DetailedStatusInput status;
+        status.status = StatusWithData::fromBytes(reply.bytes)->status();
+        const DetailedStatusLines lines = detailedStatusLines(status);
+        EXPECT_EQ(lines[16].text, std::string("DC Flame Signal =") + c.dcText + " dB");
+        EXPECT_EQ(lines[17].text, std::string("AC Flame Signal =") + c.acText + " dB");
+    }
 }
 
 TEST(SpectrumUpdateTest, TextsSitCentredAtTheTopAndInTheRightThird) {

@@ -1,7 +1,8 @@
 // The spectrum window as the program makes it for a scanner icon on the
 // simulated line: fed from the icon's poll, its scale taken over by the
 // icon's bar, closed through the icon, and recording a flame-off trip and a
-// manual sample from the simulator's scanner.
+// manual sample from the simulator's scanner, and the trips of two burners
+// that go out in the same second.
 #include "core/analysis/ReplayFile.h"
 #include "gui/analysis/FftDialog.h"
 #include "gui/analysis/FsDialog.h"
@@ -143,6 +144,62 @@ private slots:
         QCOMPARE(sample.image->frameCount(), 120);
         QCOMPARE(sample.image->marker(), 119);
         QCOMPARE(QString::fromStdString(sample.image->firstOutText()), icon.firstOutText());
+    }
+
+    // A boiler trip: both burners' flames go out at once, and both windows
+    // name their recordings after the same second.
+    void tripsOfTheSameSecondKeepARecordingEach() {
+        std::tm tripSecond{};
+        tripSecond.tm_year = 2026 - 1900;
+        tripSecond.tm_mon = 11;
+        tripSecond.tm_mday = 13;
+        tripSecond.tm_hour = 15;
+        tripSecond.tm_min = 42;
+        tripSecond.tm_sec = 10;
+        FlameIcon::setDataWindowFactory([this, tripSecond](FlameIcon& icon, DataWindow kind) -> QWidget* {
+            return kind == DataWindow::Spectrum
+                       ? makeSpectrumWindow(icon, documents->path(), [tripSecond] { return tripSecond; })
+                       : nullptr;
+        });
+        FlameIcon first(iconSetup(1, core::network::ICON_BAR, "Boiler 1"), fixture->line.link());
+        FlameIcon second(iconSetup(4, core::network::ICON_BAR, "Boiler 4"), fixture->line.link());
+        std::vector<FftDialog*> windows;
+        for (FlameIcon* icon : {&first, &second}) {
+            icon->openWindow(DataWindow::Spectrum);
+            QVERIFY(stepUntil(*icon, [&] {
+                return icon->dataWindow(DataWindow::Spectrum) != nullptr && icon->poll().serialNumber() != 0;
+            }));
+            windows.push_back(qobject_cast<FftDialog*>(icon->dataWindow(DataWindow::Spectrum)));
+            windows.back()->findChild<QAction*>("actionRecordTrips")->trigger();
+        }
+        guitest::stepAndWait(first);
+        guitest::stepAndWait(second);
+
+        fixture->line.bus.setFlame(1, false);
+        fixture->line.bus.setFlame(4, false);
+        const QDir folder(QDir(documents->path()).filePath("SptComm Flame Signal Recordings"));
+        const QStringList expected{"FlameOffTrip 2026-12-13 154210 (2).fsr",
+                                   "FlameOffTrip 2026-12-13 154210.fsr"};
+        for (int step = 0; step < 300 && folder.entryList(QDir::Files, QDir::Name) != expected; ++step) {
+            guitest::stepAndWait(first);
+            guitest::stepAndWait(second);
+        }
+        QCOMPARE(folder.entryList(QDir::Files, QDir::Name), expected);
+        QCOMPARE(fixture->notices.texts().filter("File Access Error"), QStringList());
+
+        // Each window's recording is there, whichever saved first.
+        QStringList titles;
+        for (const QString& name : expected) {
+            const auto trip = core::analysis::readReplayFile(folder.filePath(name).toStdString());
+            QVERIFY2(trip.ok(), trip.reason.c_str());
+            QVERIFY(trip.image->frame(trip.image->marker()).topLine().starts_with("  Flame Off "));
+            titles << QString::fromStdString(trip.image->title());
+        }
+        titles.sort();
+        QStringList windowTitles{windows[0]->windowTitle(), windows[1]->windowTitle()};
+        windowTitles.sort();
+        QCOMPARE(titles, windowTitles);
+        QVERIFY(windowTitles[0] != windowTitles[1]);
     }
 
 private:
