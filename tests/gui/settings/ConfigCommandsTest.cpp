@@ -406,7 +406,18 @@ void ConfigCommandsTest::multipleFuelsAndTheNoiseFilterEditTheFlags() {
     QCOMPARE(notices->shown.size(), std::size_t(1));
     const int denials = 1;
 
-    // The filter is on; answering No switches it off.
+    // The filter is on; the question closed without an answer (Esc) leaves
+    // it on and writes nothing.
+    const int writes = line->framesReceived(WRITE_FILE);
+    prompts->passwords = {QString("frond")};
+    notices->answers = {core::NoticeAnswer::Cancel};
+    QVERIFY(runCommand(ConfigCommand::NoiseFilter));
+    QCOMPARE(notices->texts().mid(denials), QStringList{"Enable Noise Filter? (currently enabled)"});
+    QCOMPARE(line->framesReceived(WRITE_FILE), writes);
+    QVERIFY(!activeRecord().noiseFilterDisabled());
+    notices->shown.resize(denials);
+
+    // Answering No switches it off.
     prompts->passwords = {QString("frond")};
     notices->answers = {core::NoticeAnswer::No};
     QVERIFY(runCommand(ConfigCommand::NoiseFilter));
