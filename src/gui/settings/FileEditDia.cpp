@@ -6,6 +6,7 @@
 #include "gui/services/Intervals.h"
 #include "gui/services/Notices.h"
 #include "gui/settings/CommandExchange.h"
+#include "gui/settings/ConfigSteps.h"
 #include "gui/settings/FileEditBackup.h"
 #include "gui/settings/FileEditCommands.h"
 #include "gui/settings/FileEditCompare.h"
@@ -76,10 +77,17 @@ FileEditDia::FileEditDia(FileEditContext context, QWidget* parent)
     }
 
     if (m_context.port) {
-        m_link =
-            std::make_unique<FileEditLink>(*m_context.port, m_context.registerMessage,
-                                           static_cast<uint8_t>(m_context.address), m_context.currentPort);
+        m_link = std::make_unique<FileEditLink>(*m_context.port, m_context.registerMessage,
+                                                static_cast<uint8_t>(m_context.address));
         m_link->armPoll();
+        if (m_context.linkEvents) {
+            connect(m_context.linkEvents, &services::LinkEvents::portClosing, this,
+                    [this](core::link::CommPort* port) {
+                        if (port == m_context.port) {
+                            m_link->portClosing();
+                        }
+                    });
+        }
     }
 
     m_programmingButton->setObjectName("enableProgramming");
@@ -381,7 +389,7 @@ void FileEditDia::buildBackup() {
     }
     m_backup = new FileEditBackup(
         {this, &m_link->commandProcedure(), static_cast<uint8_t>(m_context.address),
-         [this] { return !m_editBusy && m_link->usable() && m_permission.allowed(false, m_image, m_silent); },
+         [this] { return !m_editBusy && linkUsable() && m_permission.allowed(false, m_image, m_silent); },
          [this] { return m_image ? QString::fromStdString(m_image->serialText()) : QString(); }},
         this);
     connect(m_menus->saveScannerFile(), &QAction::triggered, m_backup, &FileEditBackup::save);
@@ -389,7 +397,7 @@ void FileEditDia::buildBackup() {
     // Reading a scanner changes nothing on it: no permission is asked.
     auto* compare = new FileEditCompare(
         {this, &m_link->commandProcedure(), static_cast<uint8_t>(m_context.address),
-         [this] { return !m_editBusy && m_link->usable() && !commandBusy() && !m_backup->busy(); }},
+         [this] { return !m_editBusy && !commandBusy() && !m_backup->busy() && linkUsable(); }},
         this);
     connect(m_menus->compareScannerFile(), &QAction::triggered, compare, &FileEditCompare::compare);
 }
@@ -412,7 +420,7 @@ void FileEditDia::buildCommands() {
     context.address = static_cast<uint8_t>(m_context.address);
     context.permission = &m_permission;
     context.permitted = [this] { return m_permission.allowed(false, m_image, m_silent); };
-    context.linkUsable = [this] { return m_link->usable(); };
+    context.linkUsable = [this] { return linkUsable(); };
     context.status = [this]() -> const core::protocol::StatusRecord& { return m_status; };
     context.settings = [this]() -> const std::optional<SettingsImage>& { return m_image; };
     context.editBusy = [this] { return m_editBusy; };
@@ -438,6 +446,18 @@ void FileEditDia::buildCommands() {
                                         }
                                     }},
                                    *m_menus, this);
+}
+
+bool FileEditDia::linkUsable() const {
+    if (m_link->usable()) {
+        return true;
+    }
+    // The port was replaced under the editor: a command refused for it is
+    // refused with a word.
+    if (!m_silent) {
+        tellCommunicationsError();
+    }
+    return false;
 }
 
 core::protocol::ExchangeProcedure* FileEditDia::commandProcedure() const {

@@ -98,6 +98,8 @@ private:
     void blockHeld(const core::settings::ActiveFileBlock& block);
     void editDone(const core::settings::EditRunResult& result);
 
+    // The editor's port is still open; when not, the operator is told.
+    bool linkUsable() const;
     void buildBackup();
     void buildCommands();
     void print();
