@@ -185,9 +185,9 @@ void FileEditDia::refreshStatus() {
         m_lastOutcome = shownOutcome;
         setWindowTitle(m_caption.text(otherText));
     }
-    if (!m_editBusy) {
-        m_link->armPoll();
-    }
+    // The live display keeps moving during an edit and while a dialog holds
+    // the block: only the controls wait for the edit's end.
+    m_link->armPoll();
 }
 
 void FileEditDia::statusReceived(const core::protocol::StatusRecord& status) {
@@ -261,6 +261,11 @@ void FileEditDia::exchangeTick() {
             settingsRead(*image);
         }
     } else if (m_link->editRunning()) {
+        // The operator's choice waits for a request of another command that
+        // took the message while the dialog was up.
+        if (m_heldChoice && m_link->resumeEdit(*m_heldChoice, now)) {
+            m_heldChoice.reset();
+        }
         if (const auto result = m_link->pollEdit(now)) {
             if (result->outcome == EditRunOutcome::Held) {
                 // The operator chooses outside this tick, with the window
@@ -354,8 +359,9 @@ void FileEditDia::blockHeld(const core::settings::ActiveFileBlock& block) {
         editDone(released);
         return;
     }
-    m_link->resumeEdit(choice.edit, std::chrono::steady_clock::now());
+    m_heldChoice = choice.edit;
     m_exchangeTimer->start();
+    exchangeTick();
 }
 
 void FileEditDia::editDone(const core::settings::EditRunResult& result) {
@@ -367,6 +373,7 @@ void FileEditDia::editDone(const core::settings::EditRunResult& result) {
     }
     m_edit.reset();
     m_chooser = nullptr;
+    m_heldChoice.reset();
     m_editBusy = false;
     m_controls->clearDragging();
     if (!m_link->pollArmed()) {
@@ -430,6 +437,12 @@ void FileEditDia::buildCommands() {
         }
     };
     context.holdActiveBlock = [this](BlockChooser choose) {
+        if (m_learning && m_learning->active()) {
+            // The wizard writes the block meanwhile: one held for a dialog
+            // would be written back stale.
+            services::Notices::current().show(core::settings::wizardRunningRefusal());
+            return;
+        }
         if (!m_editBusy) {
             holdActiveBlock(std::move(choose));
         }

@@ -76,6 +76,7 @@ private slots:
     void mapOutput2WithoutAChoiceKeepsTheByte();
     void mapOutput2ChoicesSetTheSourceBits();
     void responseTimesAreWrittenBackEvenOnCancel();
+    void heldResponseTimesKeepTheDisplayLiveAndWaitForTheMessage();
     void multipleFuelsAndTheNoiseFilterEditTheFlags();
     void signalLogicNeedsTheFactoryPassword();
     void remoteFileSelectOnAnOlderScanner();
@@ -383,6 +384,28 @@ void ConfigCommandsTest::responseTimesAreWrittenBackEvenOnCancel() {
     QVERIFY(runCommand(ConfigCommand::ResponseTimes));
     QCOMPARE(line->framesReceived(WRITE_FILE), writes + 1);
     QCOMPARE(activeRecord(), chosen);
+}
+
+void ConfigCommandsTest::heldResponseTimesKeepTheDisplayLiveAndWaitForTheMessage() {
+    open(MODEL_1);
+    bool displayMoved = false;
+    bool reportRunning = false;
+    answerDialog<gui::settings::ResponseTimesDia>([&](gui::settings::ResponseTimesDia& dia) {
+        // The flame goes on and off while the block is held for the dialog.
+        displayMoved = setFlame(true) && setFlame(false);
+        // A report asked for meanwhile takes the command message just as
+        // the operator presses OK.
+        editor().menus().history(gui::settings::HistoryCommand::Identity)->trigger();
+        reportRunning = editor().commandBusy();
+        dia.findChild<QSpinBox*>("fortSpin")->setValue(3);
+        return guitest::pressOk(dia);
+    });
+    QVERIFY(runCommand(ConfigCommand::ResponseTimes));
+    QVERIFY(displayMoved);
+    QVERIFY(reportRunning);
+    QVERIFY(!editor().editBusy());
+    QCOMPARE(notices->captions(), QStringList{"Scanner Identity"});
+    QCOMPARE(activeRecord().fort(), uint8_t(3));
 }
 
 void ConfigCommandsTest::multipleFuelsAndTheNoiseFilterEditTheFlags() {
