@@ -4,9 +4,13 @@
 
 namespace core::link {
 
-Exchange::Exchange(CommPort& port, CommMessage& message) : port_(port), message_(message) {}
+Exchange::Exchange(CommPort& port, CommMessage& message) : port_(&port), message_(message) {}
 
 void Exchange::start(Clock::time_point now, std::optional<Clock::duration> limit) {
+    if (!port_) {
+        busy_ = true;
+        return;
+    }
     const auto cleared = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(message_.replyLength, 0)),
                                                  0, message_.rxBuffer.size());
     std::fill_n(message_.rxBuffer.begin(), cleared, uint8_t{0});
@@ -17,12 +21,15 @@ void Exchange::start(Clock::time_point now, std::optional<Clock::duration> limit
         deadline_ = now + *limit;
     }
     takenAt_.reset();
-    port_.submit(message_);
+    port_->submit(message_);
 }
 
 std::optional<int32_t> Exchange::poll(Clock::time_point now) {
     if (!busy_) {
         return std::nullopt;
+    }
+    if (!port_) {
+        return finish(COMM_NONE);
     }
     const int32_t status = message_.status.load(std::memory_order_acquire);
     if (status != COMM_NONE) {

@@ -53,6 +53,13 @@ public:
     // busy until poll() sees it end.
     void abandon();
 
+    // The port is about to close and be freed: nothing is asked of it from
+    // now on. The exchange under way ends at its next poll with no outcome
+    // (the worker stops before the port goes, so no reply can come), and so
+    // does every later one, without a request going out.
+    void portClosing() { port_ = nullptr; }
+    bool portOpen() const { return port_ != nullptr; }
+
     bool busy() const { return busy_; }
 
     CommMessage& message() const { return message_; }
@@ -62,7 +69,7 @@ public:
 private:
     std::optional<int32_t> finish(int32_t outcome);
 
-    CommPort& port_;
+    CommPort* port_;
     CommMessage& message_;
     bool busy_ = false;
     std::optional<Clock::time_point> deadline_;

@@ -56,6 +56,9 @@ std::optional<ProcedureResult> ExchangeProcedure::poll(Clock::time_point now) {
         }
         return std::nullopt;
     case State::Pausing:
+        if (!exchange_.portOpen()) {
+            return finish(false);
+        }
         if (now < pauseEnd_) {
             return std::nullopt;
         }
@@ -73,7 +76,7 @@ std::optional<ProcedureResult> ExchangeProcedure::poll(Clock::time_point now) {
     if (replyAccepted(*outcome, exchange_.message(), address)) {
         return finish(true);
     }
-    if (attemptsMade_ >= attempts_.count) {
+    if (attemptsMade_ >= attempts_.count || !exchange_.portOpen()) {
         return finish(false);
     }
     state_ = State::Pausing;

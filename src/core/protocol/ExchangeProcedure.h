@@ -68,6 +68,10 @@ public:
     // for that (it is refused while busy()).
     void abandon();
 
+    // The port goes: the request under way, and every one after it, ends as
+    // failed at its next poll, with no further attempt.
+    void portClosing() { exchange_.portClosing(); }
+
 private:
     enum class State { Idle, Exchanging, Pausing, Abandoned };
 

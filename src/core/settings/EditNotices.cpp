@@ -44,4 +44,10 @@ Notice changeActiveFileQuestion() {
             NoticeIcon::Warning, NoticeButtons::YesNo};
 }
 
+Notice wizardRunningRefusal() {
+    return {APPLICATION_NOTICE_CAPTION,
+            "The Setup Wizard is changing the scanner's settings.\n\nPlease try again when it has finished.",
+            NoticeIcon::Warning};
+}
+
 } // namespace core::settings

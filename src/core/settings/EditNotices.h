@@ -20,4 +20,8 @@ Notice remoteFileSelectRefusal();
 // The question before the active file changes (Yes changes it).
 Notice changeActiveFileQuestion();
 
+// A setting whose block stays read while its dialog is up is refused while
+// the setup wizard works on the same block.
+Notice wizardRunningRefusal();
+
 } // namespace core::settings

@@ -21,7 +21,7 @@ int16_t portNumberOf(const QString& portName) {
 } // namespace
 
 LinkService::LinkService(std::function<void()> adapterSearch, QObject* parent)
-    : QObject(parent), m_adapterSearch(std::move(adapterSearch)) {}
+    : services::LinkEvents(parent), m_adapterSearch(std::move(adapterSearch)) {}
 
 LinkService::~LinkService() {
     closePort();
@@ -41,6 +41,8 @@ core::link::CommOpenResult LinkService::openPort(const QString& portName) {
 
 void LinkService::closePort() {
     if (m_port) {
+        // Every window with a request on the port lets go of it first.
+        emit portClosing(m_port.get());
         // A worker that does not stop in time frees what it uses itself once
         // it ends; the port object can go either way.
         m_port->Close();

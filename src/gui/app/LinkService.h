@@ -2,11 +2,12 @@
 // The program's one serial port with its link worker: opened on a device path
 // with the program's fixed line settings, closed, and the windows' messages
 // registered with it. Whoever needs the line is handed this, or the part of
-// it they need.
+// it they need. Windows that hold exchanges on the port are handed it as its
+// LinkEvents: it announces the port's end before the port goes.
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
+#include "gui/services/LinkEvents.h"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -14,7 +15,7 @@
 
 namespace gui::app {
 
-class LinkService : public QObject {
+class LinkService : public services::LinkEvents {
     Q_OBJECT
 public:
     // `adapterSearch` runs Find USB Adapter, which startLink offers when the
@@ -30,6 +31,7 @@ public:
     // Closes the current port and opens `portName` (a device path) with the
     // program's fixed line settings; no notice is shown.
     core::link::CommOpenResult openPort(const QString& portName);
+    // Announces the port's end (portClosing), then closes and frees it.
     void closePort();
     // Opens `portName` as the current port and tells the operator when that
     // fails (with the offer to search for the adapter).

@@ -110,6 +110,7 @@ network::NetworkServices SptCommApp::networkServices() {
         d->link->registerNow(message, false);
     };
     services.link.port = [this] { return d->link->port(); };
+    services.linkEvents = d->link.get();
     // While the save questions of a closing main window are open, the icons
     // must not poll on, nor ask whether to exit.
     services.link.mainWindowClosing = [this] {

@@ -45,7 +45,7 @@ settings::FileEditContext contextOf(const FileEditorSetup& setup, core::link::Co
     context.programmingEnabled = setup.programmingEnabled;
     context.programming = setup.programming;
     context.port = &port;
-    context.currentPort = setup.network ? setup.network->services().link.port : nullptr;
+    context.linkEvents = setup.network ? setup.network->services().linkEvents : nullptr;
     context.startupComplete = setup.network ? setup.network->services().startupComplete : nullptr;
     context.registerMessage = [&port](core::link::CommMessage& message, bool priority) {
         port.Register(message, priority);

@@ -2,6 +2,7 @@
 // What a network window needs of the program around it: the icons' link, the
 // operator's password and the scanner search of Find Available Scanner.
 #include "gui/network/FlameIcon.h"
+#include "gui/services/LinkEvents.h"
 #include "gui/services/PasswordVerifier.h"
 
 #include <functional>
@@ -17,6 +18,9 @@ namespace gui::network {
 struct NetworkServices {
     // The icons' link to the line.
     IconLink link;
+    // The link's announcements, for the windows that hold requests on one
+    // port (the File Editor); none: the port outlives the window.
+    services::LinkEvents* linkEvents = nullptr;
     // The operator's password, as it was when the window was created.
     services::PasswordVerifier password;
     // Find Connected Scanners, unattended and short (addresses 1 to 9), for

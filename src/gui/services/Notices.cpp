@@ -1,6 +1,8 @@
 #include "gui/services/Notices.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace gui::services {
@@ -61,6 +63,29 @@ NoticeAnswer answerOf(int button) {
     }
 }
 
+// A message box that knows whether it was closed without a button: Qt
+// answers Esc and the close button of a Yes/No box with No, which for some
+// questions is the choice that writes.
+class NoticeBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    bool closedWithoutAnswer() const { return m_closed; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        m_closed = event->matches(QKeySequence::Cancel);
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        QMessageBox::closeEvent(event);
+        m_closed = event->isAccepted();
+    }
+
+private:
+    bool m_closed = false;
+};
+
 } // namespace
 
 Notices& Notices::current() {
@@ -81,10 +106,13 @@ NoticeAnswer ask(const QString& caption, const QString& text, NoticeButtons butt
 }
 
 NoticeAnswer DialogNotices::show(const Notice& notice) {
-    QMessageBox box(boxIcon(notice.icon), QString::fromStdString(notice.caption),
-                    QString::fromStdString(notice.text), boxButtons(notice.buttons),
-                    QApplication::activeWindow());
-    return answerOf(box.exec());
+    NoticeBox box(boxIcon(notice.icon), QString::fromStdString(notice.caption),
+                  QString::fromStdString(notice.text), boxButtons(notice.buttons), QApplication::activeWindow());
+    const int button = box.exec();
+    if (box.closedWithoutAnswer() && notice.buttons != NoticeButtons::Ok) {
+        return NoticeAnswer::Cancel;
+    }
+    return answerOf(button);
 }
 
 } // namespace gui::services

@@ -19,6 +19,9 @@ inline constexpr const char* PROGRAM_TITLE = "Talvo Software 7.1";
 class Notices {
 public:
     virtual ~Notices() = default;
+    // A question closed without an answer (Esc, the window's close button)
+    // answers Cancel, whatever its buttons: it must change nothing, and No is
+    // a choice of its own that may write.
     virtual core::NoticeAnswer show(const core::Notice& notice) = 0;
 
     // The service in use; DialogNotices until another is installed.

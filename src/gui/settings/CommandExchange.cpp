@@ -1,5 +1,6 @@
 #include "gui/settings/CommandExchange.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <utility>
@@ -22,29 +23,53 @@ CommandExchange::CommandExchange(core::protocol::ExchangeProcedure& procedure, Q
 
 void CommandExchange::run(const core::protocol::RequestFrame& frame, core::protocol::Attempts attempts,
                           std::function<void(bool accepted)> then) {
-    if (m_then) {
-        then(false);
+    Request request{frame, attempts, std::move(then)};
+    // Asked for by the continuation of the request just ended (also from a
+    // dialog it holds open), it is that command's next request: it goes at
+    // once, before the ones waiting.
+    if (!m_current && (m_continuing > 0 || m_waiting.empty())) {
+        start(std::move(request));
         return;
     }
-    m_frame = frame;
-    m_attempts = attempts;
-    m_then = std::move(then);
+    m_waiting.push_back(std::move(request));
+}
+
+void CommandExchange::start(Request request) {
+    m_current = std::move(request);
     m_started = false;
     m_tick->start();
     onTick();
 }
 
 void CommandExchange::onTick() {
-    if (!m_started) {
-        m_started = m_procedure.start(m_frame, core::protocol::ExchangeProcedure::Clock::now(), m_attempts);
+    if (!m_current) {
         return;
     }
-    const auto result = m_procedure.poll(core::protocol::ExchangeProcedure::Clock::now());
+    const auto now = core::protocol::ExchangeProcedure::Clock::now();
+    if (!m_started) {
+        m_started = m_procedure.start(m_current->frame, now, m_current->attempts);
+        return;
+    }
+    const auto result = m_procedure.poll(now);
     if (!result) {
         return;
     }
     m_tick->stop();
-    std::exchange(m_then, nullptr)(result->accepted);
+    std::function<void(bool)> then = std::move(m_current->then);
+    m_current.reset();
+    const QPointer<CommandExchange> alive(this);
+    ++m_continuing;
+    then(result->accepted);
+    if (!alive) {
+        return;
+    }
+    --m_continuing;
+    // The waiting ones go once no continuation holds a dialog open.
+    if (!m_current && m_continuing == 0 && !m_waiting.empty()) {
+        Request next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        start(std::move(next));
+    }
 }
 
 } // namespace gui::settings

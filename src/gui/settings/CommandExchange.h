@@ -11,7 +11,9 @@
 #include <QObject>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <span>
 
 class QTimer;
@@ -26,24 +28,34 @@ public:
     // Runs `frame` with `attempts`, then `then` with whether it was accepted.
     // While the procedure is busy with the editor's own requests (a settings
     // refresh), the request waits for it; those end within their attempts.
-    // One request at a time: a second run while one waits or runs is refused,
-    // as not accepted.
+    // One request at a time: a run asked for while another waits or runs
+    // waits its turn. A request asked for by the continuation of the one
+    // before goes first, so that one command's requests keep together.
     void run(const core::protocol::RequestFrame& frame, core::protocol::Attempts attempts,
              std::function<void(bool accepted)> then);
 
     // The accepted reply of the request that just ended.
     std::span<const uint8_t> reply() const { return m_procedure.reply(); }
-    bool busy() const { return m_then != nullptr; }
+    bool busy() const { return m_current.has_value() || !m_waiting.empty(); }
 
 private:
+    struct Request {
+        core::protocol::RequestFrame frame;
+        core::protocol::Attempts attempts;
+        std::function<void(bool)> then;
+    };
+
+    void start(Request request);
     void onTick();
 
     core::protocol::ExchangeProcedure& m_procedure;
     QTimer* m_tick;
-    core::protocol::RequestFrame m_frame;
-    core::protocol::Attempts m_attempts;
+    std::optional<Request> m_current;
     bool m_started = false;
-    std::function<void(bool)> m_then;
+    // Continuations running (one may ask for its command's next request, or
+    // hold a dialog open in which another request ends and continues).
+    int m_continuing = 0;
+    std::deque<Request> m_waiting;
 };
 
 } // namespace gui::settings

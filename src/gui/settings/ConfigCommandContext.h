@@ -36,7 +36,8 @@ struct ConfigCommandContext {
     // The editor's permission to change settings (programming mode, or
     // factory access on SB products); it tells the operator why not.
     std::function<bool()> permitted;
-    // The port the editor's messages went to is still open.
+    // The port the editor's messages went to is still open; when it is not,
+    // the operator has been told.
     std::function<bool()> linkUsable;
     std::function<const core::protocol::StatusRecord&()> status;
     // The settings image of the last settings refresh; none before the first.

@@ -9,6 +9,7 @@
 #include "core/network/LearnRecord.h"
 #include "core/protocol/StatusRecord.h"
 #include "core/settings/ProgrammingMode.h"
+#include "gui/services/LinkEvents.h"
 #include "gui/services/PasswordVerifier.h"
 
 #include <QPixmap>
@@ -42,10 +43,9 @@ struct FileEditContext {
     std::function<void(core::link::CommMessage&, bool priority)> registerMessage;
     // The open port; the editor is only made while one is open.
     core::link::CommPort* port = nullptr;
-    // The port open now, asked afresh (unset: `port` stays open as long as
-    // the editor). Once it is no longer `port`, that port and its worker are
-    // gone, and the editor must not touch them.
-    std::function<core::link::CommPort*()> currentPort;
+    // Announces the end of `port` before it is freed (none: `port` outlives
+    // the editor). From then on the editor asks nothing of it.
+    services::LinkEvents* linkEvents = nullptr;
 
     // The network window ends programming mode (as its timer would).
     std::function<void()> endProgrammingMode;

@@ -6,6 +6,7 @@
 #include "gui/services/Intervals.h"
 #include "gui/services/Notices.h"
 #include "gui/settings/CommandExchange.h"
+#include "gui/settings/ConfigSteps.h"
 #include "gui/settings/FileEditBackup.h"
 #include "gui/settings/FileEditCommands.h"
 #include "gui/settings/FileEditCompare.h"
@@ -76,10 +77,17 @@ FileEditDia::FileEditDia(FileEditContext context, QWidget* parent)
     m_controls->showOpening(m_status);
 
     if (m_context.port) {
-        m_link =
-            std::make_unique<FileEditLink>(*m_context.port, m_context.registerMessage,
-                                           static_cast<uint8_t>(m_context.address), m_context.currentPort);
+        m_link = std::make_unique<FileEditLink>(*m_context.port, m_context.registerMessage,
+                                                static_cast<uint8_t>(m_context.address));
         m_link->armPoll();
+        if (m_context.linkEvents) {
+            connect(m_context.linkEvents, &services::LinkEvents::portClosing, this,
+                    [this](core::link::CommPort* port) {
+                        if (port == m_context.port) {
+                            m_link->portClosing();
+                        }
+                    });
+        }
     }
 
     m_programmingButton->setObjectName("enableProgramming");
@@ -177,9 +185,9 @@ void FileEditDia::refreshStatus() {
         m_lastOutcome = shownOutcome;
         setWindowTitle(m_caption.text(otherText));
     }
-    if (!m_editBusy) {
-        m_link->armPoll();
-    }
+    // The live display keeps moving during an edit and while a dialog holds
+    // the block: only the controls wait for the edit's end.
+    m_link->armPoll();
 }
 
 void FileEditDia::statusReceived(const core::protocol::StatusRecord& status) {
@@ -253,6 +261,11 @@ void FileEditDia::exchangeTick() {
             settingsRead(*image);
         }
     } else if (m_link->editRunning()) {
+        // The operator's choice waits for a request of another command that
+        // took the message while the dialog was up.
+        if (m_heldChoice && m_link->resumeEdit(*m_heldChoice, now)) {
+            m_heldChoice.reset();
+        }
         if (const auto result = m_link->pollEdit(now)) {
             if (result->outcome == EditRunOutcome::Held) {
                 // The operator chooses outside this tick, with the window
@@ -346,8 +359,9 @@ void FileEditDia::blockHeld(const core::settings::ActiveFileBlock& block) {
         editDone(released);
         return;
     }
-    m_link->resumeEdit(choice.edit, std::chrono::steady_clock::now());
+    m_heldChoice = choice.edit;
     m_exchangeTimer->start();
+    exchangeTick();
 }
 
 void FileEditDia::editDone(const core::settings::EditRunResult& result) {
@@ -359,6 +373,7 @@ void FileEditDia::editDone(const core::settings::EditRunResult& result) {
     }
     m_edit.reset();
     m_chooser = nullptr;
+    m_heldChoice.reset();
     m_editBusy = false;
     m_controls->clearDragging();
     if (result.outcome != EditRunOutcome::Written) {
@@ -385,7 +400,7 @@ void FileEditDia::buildBackup() {
     }
     m_backup = new FileEditBackup(
         {this, &m_link->commandProcedure(), static_cast<uint8_t>(m_context.address),
-         [this] { return !m_editBusy && m_link->usable() && m_permission.allowed(false, m_image, m_silent); },
+         [this] { return !m_editBusy && linkUsable() && m_permission.allowed(false, m_image, m_silent); },
          [this] { return m_image ? QString::fromStdString(m_image->serialText()) : QString(); }},
         this);
     connect(m_menus->saveScannerFile(), &QAction::triggered, m_backup, &FileEditBackup::save);
@@ -393,7 +408,7 @@ void FileEditDia::buildBackup() {
     // Reading a scanner changes nothing on it: no permission is asked.
     auto* compare = new FileEditCompare(
         {this, &m_link->commandProcedure(), static_cast<uint8_t>(m_context.address),
-         [this] { return !m_editBusy && m_link->usable() && !commandBusy() && !m_backup->busy(); }},
+         [this] { return !m_editBusy && !commandBusy() && !m_backup->busy() && linkUsable(); }},
         this);
     connect(m_menus->compareScannerFile(), &QAction::triggered, compare, &FileEditCompare::compare);
 }
@@ -416,7 +431,7 @@ void FileEditDia::buildCommands() {
     context.address = static_cast<uint8_t>(m_context.address);
     context.permission = &m_permission;
     context.permitted = [this] { return m_permission.allowed(false, m_image, m_silent); };
-    context.linkUsable = [this] { return m_link->usable(); };
+    context.linkUsable = [this] { return linkUsable(); };
     context.status = [this]() -> const core::protocol::StatusRecord& { return m_status; };
     context.settings = [this]() -> const std::optional<SettingsImage>& { return m_image; };
     context.editBusy = [this] { return m_editBusy; };
@@ -426,6 +441,12 @@ void FileEditDia::buildCommands() {
         }
     };
     context.holdActiveBlock = [this](BlockChooser choose) {
+        if (m_learning && m_learning->active()) {
+            // The wizard writes the block meanwhile: one held for a dialog
+            // would be written back stale.
+            services::Notices::current().show(core::settings::wizardRunningRefusal());
+            return;
+        }
         if (!m_editBusy) {
             holdActiveBlock(std::move(choose));
         }
@@ -442,6 +463,18 @@ void FileEditDia::buildCommands() {
                                         }
                                     }},
                                    *m_menus, this);
+}
+
+bool FileEditDia::linkUsable() const {
+    if (m_link->usable()) {
+        return true;
+    }
+    // The port was replaced under the editor: a command refused for it is
+    // refused with a word.
+    if (!m_silent) {
+        tellCommunicationsError();
+    }
+    return false;
 }
 
 core::protocol::ExchangeProcedure* FileEditDia::commandProcedure() const {

@@ -98,6 +98,8 @@ private:
     void blockHeld(const core::settings::ActiveFileBlock& block);
     void editDone(const core::settings::EditRunResult& result);
 
+    // The editor's port is still open; when not, the operator is told.
+    bool linkUsable() const;
     void buildBackup();
     void buildCommands();
     void print();
@@ -138,6 +140,9 @@ private:
     std::optional<core::settings::ActiveFileEdit> m_edit;
     // A command holds the block for the operator instead of editing it.
     BlockChooser m_chooser;
+    // What the operator chose for the held block, until the message is free
+    // to write it.
+    std::optional<std::optional<core::settings::ActiveFileEdit>> m_heldChoice;
     // Settings > Set Active File waits for its identity read.
     std::optional<int> m_fileToSet;
     bool m_lowThresholdLatch = false;

@@ -8,9 +8,8 @@ using core::link::COMM_DONE;
 using core::link::COMM_NONE;
 using core::link::CommMessage;
 
-FileEditLink::FileEditLink(core::link::CommPort& port, const Register& registerMessage, uint8_t address,
-                           std::function<core::link::CommPort*()> currentPort)
-    : m_port(port), m_currentPort(std::move(currentPort)), m_address(address),
+FileEditLink::FileEditLink(core::link::CommPort& port, const Register& registerMessage, uint8_t address)
+    : m_port(port), m_address(address),
       m_poll(std::make_unique<CommMessage>()), m_command(std::make_unique<CommMessage>()),
       m_procedure(std::make_unique<core::protocol::ExchangeProcedure>(port, *m_command)),
       m_editRun(std::make_unique<core::settings::ActiveFileEditRun>(*m_procedure, address)) {
@@ -44,8 +43,10 @@ FileEditLink::~FileEditLink() {
     }
 }
 
-bool FileEditLink::usable() const {
-    return !m_currentPort || m_currentPort() == &m_port;
+void FileEditLink::portClosing() {
+    m_portOpen = false;
+    m_pollArmed = false;
+    m_procedure->portClosing();
 }
 
 void FileEditLink::armPoll() {
@@ -94,10 +95,6 @@ FileEditLink::pollIdentityRead(Clock::time_point now) {
     if (!m_identityRunning) {
         return std::nullopt;
     }
-    if (!usable()) {
-        m_identityRunning = false;
-        return std::optional<core::settings::SettingsImage>{};
-    }
     const std::optional<core::protocol::ProcedureResult> result = m_procedure->poll(now);
     if (!result) {
         return std::nullopt;
@@ -126,18 +123,12 @@ bool FileEditLink::startHeldEdit(std::optional<uint8_t> activeFile, Clock::time_
 
 bool FileEditLink::resumeEdit(const std::optional<core::settings::ActiveFileEdit>& edit,
                               Clock::time_point now) {
-    return usable() && m_editRun->resume(edit, now);
+    return m_editRun->resume(edit, now);
 }
 
 std::optional<core::settings::EditRunResult> FileEditLink::pollEdit(Clock::time_point now) {
     if (!m_editRun->busy()) {
         return std::nullopt;
-    }
-    if (!usable()) {
-        // Its next attempt would go to a port that is gone.
-        m_editRun = std::make_unique<core::settings::ActiveFileEditRun>(*m_procedure, m_address);
-        m_procedure->abandon();
-        return core::settings::EditRunResult{};
     }
     return m_editRun->poll(now);
 }

@@ -25,9 +25,7 @@ public:
     using Clock = core::protocol::ExchangeProcedure::Clock;
     using Register = std::function<void(core::link::CommMessage&, bool priority)>;
 
-    // `currentPort` (when set) tells whether `port` is still the open one.
-    FileEditLink(core::link::CommPort& port, const Register& registerMessage, uint8_t address,
-                 std::function<core::link::CommPort*()> currentPort = {});
+    FileEditLink(core::link::CommPort& port, const Register& registerMessage, uint8_t address);
     ~FileEditLink();
     FileEditLink(const FileEditLink&) = delete;
     FileEditLink& operator=(const FileEditLink&) = delete;
@@ -35,7 +33,11 @@ public:
     uint8_t address() const { return m_address; }
     // The port the messages were registered with is still open. Once it is
     // not, nothing is asked of the link any more: the port object is gone.
-    bool usable() const;
+    bool usable() const { return m_portOpen; }
+    // The port is about to close and be freed: the poll stops, and every
+    // request of the command message, the one under way included, ends as
+    // failed on its owner's next tick.
+    void portClosing();
 
     // The poll: asked for again only once its outcome has been taken.
     void armPoll();
@@ -71,7 +73,7 @@ public:
 
 private:
     core::link::CommPort& m_port;
-    std::function<core::link::CommPort*()> m_currentPort;
+    bool m_portOpen = true;
     uint8_t m_address;
     core::protocol::CommandSet m_commands;
     std::unique_ptr<core::link::CommMessage> m_poll;

@@ -60,8 +60,12 @@ void SetpointCommands::noiseFilter() {
         return;
     }
     const bool enabled = (m_context.status().fileFlags() & FLAG_NOISE_FILTER_DISABLED) == 0;
-    const bool enable =
-        services::Notices::current().show(noiseFilterQuestion(enabled)) == core::NoticeAnswer::Yes;
+    const core::NoticeAnswer answer = services::Notices::current().show(noiseFilterQuestion(enabled));
+    // No switches the filter off: only a Yes or a No may write.
+    if (answer != core::NoticeAnswer::Yes && answer != core::NoticeAnswer::No) {
+        return;
+    }
+    const bool enable = answer == core::NoticeAnswer::Yes;
     if (enable != enabled) {
         services::Notices::current().show(noiseFilterChangedNotice(enable));
     }

@@ -180,4 +180,36 @@ TEST_F(ExchangeProcedureTest, AnAbandonedRequestNotYetTakenIsWithdrawnAtOnce) {
     EXPECT_EQ(message.pending.load(), 0);
 }
 
+TEST_F(ExchangeProcedureTest, ThePortsEndFailsEveryRequestWithoutSendingAgain) {
+    // In flight, taken by the worker.
+    ASSERT_TRUE(procedure.start(commands.readStatus(ADDRESS), t0));
+    int32_t expected = 1;
+    ASSERT_TRUE(message.pending.compare_exchange_strong(expected, 0));
+    procedure.portClosing();
+    auto result = procedure.poll(t0 + 1ms);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->accepted);
+    EXPECT_EQ(result->attemptsMade, 1);
+
+    // Asked for afterwards: never raised for the worker, failed at once.
+    ASSERT_TRUE(procedure.start(commands.readIdentity(ADDRESS), t0 + 2ms));
+    EXPECT_EQ(message.pending.load(), 0);
+    result = procedure.poll(t0 + 3ms);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->accepted);
+    EXPECT_FALSE(procedure.busy());
+}
+
+TEST_F(ExchangeProcedureTest, ThePortsEndDuringThePauseEndsTheRetries) {
+    ASSERT_TRUE(procedure.start(commands.readStatus(ADDRESS), t0));
+    answer(COMM_SHORT_REPLY, 0, 0);
+    EXPECT_FALSE(procedure.poll(t0 + 1ms).has_value());
+    procedure.portClosing();
+    const auto result = procedure.poll(t0 + 2ms);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->accepted);
+    EXPECT_EQ(result->attemptsMade, 1);
+    EXPECT_EQ(message.pending.load(), 0);
+}
+
 } // namespace

@@ -76,6 +76,7 @@ private slots:
     void mapOutput2WithoutAChoiceKeepsTheByte();
     void mapOutput2ChoicesSetTheSourceBits();
     void responseTimesAreWrittenBackEvenOnCancel();
+    void heldResponseTimesKeepTheDisplayLiveAndWaitForTheMessage();
     void multipleFuelsAndTheNoiseFilterEditTheFlags();
     void signalLogicNeedsTheFactoryPassword();
     void remoteFileSelectOnAnOlderScanner();
@@ -385,6 +386,28 @@ void ConfigCommandsTest::responseTimesAreWrittenBackEvenOnCancel() {
     QCOMPARE(activeRecord(), chosen);
 }
 
+void ConfigCommandsTest::heldResponseTimesKeepTheDisplayLiveAndWaitForTheMessage() {
+    open(MODEL_1);
+    bool displayMoved = false;
+    bool reportRunning = false;
+    answerDialog<gui::settings::ResponseTimesDia>([&](gui::settings::ResponseTimesDia& dia) {
+        // The flame goes on and off while the block is held for the dialog.
+        displayMoved = setFlame(true) && setFlame(false);
+        // A report asked for meanwhile takes the command message just as
+        // the operator presses OK.
+        editor().menus().history(gui::settings::HistoryCommand::Identity)->trigger();
+        reportRunning = editor().commandBusy();
+        dia.findChild<QSpinBox*>("fortSpin")->setValue(3);
+        return guitest::pressOk(dia);
+    });
+    QVERIFY(runCommand(ConfigCommand::ResponseTimes));
+    QVERIFY(displayMoved);
+    QVERIFY(reportRunning);
+    QVERIFY(!editor().editBusy());
+    QCOMPARE(notices->captions(), QStringList{"Scanner Identity"});
+    QCOMPARE(activeRecord().fort(), uint8_t(3));
+}
+
 void ConfigCommandsTest::multipleFuelsAndTheNoiseFilterEditTheFlags() {
     open(MODEL_1);
     QVERIFY(!activeRecord().multipleFuels());
@@ -406,7 +429,18 @@ void ConfigCommandsTest::multipleFuelsAndTheNoiseFilterEditTheFlags() {
     QCOMPARE(notices->shown.size(), std::size_t(1));
     const int denials = 1;
 
-    // The filter is on; answering No switches it off.
+    // The filter is on; the question closed without an answer (Esc) leaves
+    // it on and writes nothing.
+    const int writes = line->framesReceived(WRITE_FILE);
+    prompts->passwords = {QString("frond")};
+    notices->answers = {core::NoticeAnswer::Cancel};
+    QVERIFY(runCommand(ConfigCommand::NoiseFilter));
+    QCOMPARE(notices->texts().mid(denials), QStringList{"Enable Noise Filter? (currently enabled)"});
+    QCOMPARE(line->framesReceived(WRITE_FILE), writes);
+    QVERIFY(!activeRecord().noiseFilterDisabled());
+    notices->shown.resize(denials);
+
+    // Answering No switches it off.
     prompts->passwords = {QString("frond")};
     notices->answers = {core::NoticeAnswer::No};
     QVERIFY(runCommand(ConfigCommand::NoiseFilter));

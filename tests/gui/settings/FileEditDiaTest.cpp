@@ -360,7 +360,8 @@ void FileEditDiaTest::portClosedUnderTheEditorIsLeftAlone() {
     context.name = "Burner 1";
     context.programmingEnabled = true;
     context.port = port.get();
-    context.currentPort = [&port] { return port.get(); };
+    gui::services::LinkEvents linkEvents;
+    context.linkEvents = &linkEvents;
     context.registerMessage = [&port](core::link::CommMessage& message, bool priority) {
         port->Register(message, priority);
     };
@@ -371,6 +372,8 @@ void FileEditDiaTest::portClosedUnderTheEditorIsLeftAlone() {
         return dia->fileNumber() == 0 && dia->windowTitle().contains(" - SN: ");
     }));
 
+    // Told first, as the application's link tells its windows.
+    emit linkEvents.portClosing(port.get());
     QVERIFY(port->Close());
     port.reset();
     // Whatever the editor does now must not reach the port that is gone (the

@@ -49,6 +49,7 @@ private slots:
     void cleanup() { stopEditorFixture(); }
 
     void identityIsLearnedQuietlyAndReportedOnRequest();
+    void aSecondReportWaitsForTheFirst();
     void temperatureByModel_data();
     void temperatureByModel();
     void clearFaultsKeepsTheLockOut_data();
@@ -86,6 +87,17 @@ void HistoryReportsTest::identityIsLearnedQuietlyAndReportedOnRequest() {
                                             "Scanner Model = MB\nBoard Revision = "),
              qPrintable(notices->texts()[0]));
     QVERIFY(notices->texts()[0].endsWith("\nFirmware Revision = 5.7"));
+}
+
+void HistoryReportsTest::aSecondReportWaitsForTheFirst() {
+    open(MODEL_2_FW55);
+    QVERIFY(identityKnown());
+    QVERIFY(settled());
+    // The second is asked for while the first still reads.
+    editor().menus().history(HistoryCommand::Identity)->trigger();
+    editor().menus().history(HistoryCommand::Temperature)->trigger();
+    QVERIFY(settled());
+    QCOMPARE(notices->captions(), (QStringList{"Scanner Identity", "Scanner Temperature Info"}));
 }
 
 void HistoryReportsTest::temperatureByModel_data() {

@@ -47,6 +47,7 @@ private slots:
     void aFileChangeWhileLearningAbortsTheRun();
     void flameOffNeedsTheLearnedFileAndGain();
     void flameOnStopsAtAFileInputError();
+    void aHeldSettingIsRefusedWhileLearning();
     void aResponseTimeOutOfRangeIsShownAndRefusesNext();
 
 private:
@@ -262,6 +263,22 @@ void LearnWizardTest::flameOnStopsAtAFileInputError() {
     QCOMPARE(prompts->dialogNames.size(), 0);
     // The operator agreed to erase what was learned before.
     QCOMPARE(network.learn(address).learnedFile(), -1);
+}
+
+void LearnWizardTest::aHeldSettingIsRefusedWhileLearning() {
+    trigger(LearnCommand::Gain);
+    QVERIFY(guitest::waitFor(
+        [this] { return learning().run().step() == core::analysis::LearnStep::GainSampling; }, RUN_LIMIT_MS));
+    // The run writes the block the dialog would hold, so no dialog opens.
+    editor().menus().command(gui::settings::ConfigCommand::ResponseTimes)->trigger();
+    QCOMPARE(notices->captions(), QStringList{"Application Notice"});
+    QCOMPARE(notices->texts(), QStringList{"The Setup Wizard is changing the scanner's settings.\n\nPlease "
+                                           "try again when it has finished."});
+    QVERIFY(!editor().editBusy());
+    QTest::qWait(200);
+    QVERIFY(prompts->dialogNames.isEmpty());
+    learning().progressWindow()->findChild<QPushButton*>("cancelButton")->click();
+    QVERIFY(runEnded());
 }
 
 void LearnWizardTest::aResponseTimeOutOfRangeIsShownAndRefusesNext() {
