@@ -1,8 +1,10 @@
 #include "SimTestSupport.h"
 
+#include "core/audit/ChangeLogFile.h"
 #include "core/link/Crc16.h"
 
 #include <array>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
@@ -81,6 +83,21 @@ Bytes LineClient::exchange(const Bytes& request, std::size_t expected, std::chro
         return {};
     }
     return receive(expected, patience);
+}
+
+ChangeLogHere::ChangeLogHere(const std::string& path) {
+    if (const char* old = std::getenv(core::audit::CHANGE_LOG_VARIABLE)) {
+        m_old = old;
+    }
+    ::setenv(core::audit::CHANGE_LOG_VARIABLE, path.c_str(), 1);
+}
+
+ChangeLogHere::~ChangeLogHere() {
+    if (m_old) {
+        ::setenv(core::audit::CHANGE_LOG_VARIABLE, m_old->c_str(), 1);
+    } else {
+        ::unsetenv(core::audit::CHANGE_LOG_VARIABLE);
+    }
 }
 
 void ServedBusTest::TearDown() {

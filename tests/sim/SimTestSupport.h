@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,18 @@ private:
     int fd_ = -1;
 };
 
+// Points the change record at `path` for as long as it lives.
+class ChangeLogHere {
+public:
+    explicit ChangeLogHere(const std::string& path);
+    ~ChangeLogHere();
+    ChangeLogHere(const ChangeLogHere&) = delete;
+    ChangeLogHere& operator=(const ChangeLogHere&) = delete;
+
+private:
+    std::optional<std::string> m_old;
+};
+
 // A Bus served on a pseudo-terminal under a temporary link; a fixture's SetUp
 // puts its scanners on the bus and starts the server.
 class ServedBusTest : public ::testing::Test {
@@ -62,8 +75,12 @@ protected:
     void TearDown() override;
 
     std::string link() const { return folder.file("line"); }
+    // Where this test's writes to scanners are recorded, in place of the
+    // user's change record.
+    std::string changeLog() const { return folder.file("changes.jsonl"); }
 
     TempFolder folder;
+    ChangeLogHere changeLogHere{changeLog()};
     sim::Bus bus;
     sim::PtyServer server{bus};
 };

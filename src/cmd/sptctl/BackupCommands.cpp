@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 #include "LinkSession.h"
+#include "RecordedWrite.h"
 #include "ScannerNow.h"
 #include "SptCommands.h"
 
@@ -10,6 +11,7 @@
 #include "core/settings/BackupNotices.h"
 #include "core/settings/ConfigWrite.h"
 #include "core/settings/RestoreCheck.h"
+#include "core/settings/SettingsChanges.h"
 #include "core/settings/SettingsFile.h"
 
 #include <algorithm>
@@ -122,13 +124,18 @@ int runRestore(const std::vector<std::string>& words) {
     const auto result = session.request(
         message, core::protocol::CommandSet().writeConfigPage(address, file.bytes, SELECTOR_COMMON_DATA));
     problem = replyProblem(result.lastStatus, message, address);
+    core::audit::WriteReport write = writeTo(session, address, "restore");
+    write.scanner = core::settings::scannerOf(*scanner);
+    write.changes = core::settings::imageChanges(*scanner, file);
+    write.outcome = problem.empty() ? core::audit::WriteOutcome::Confirmed : core::audit::WriteOutcome::Failed;
+    const bool inRecord = recordWrite(write);
     if (!problem.empty()) {
         std::cerr << NOT_COPIED_START << path << NOT_COPIED_END << "scanner " << int(address) << ": "
                   << problem << "\n";
-        return 1;
+        return exitCode(1, inRecord);
     }
     std::cout << path << COPIED_TEXT << "\n";
-    return 0;
+    return exitCode(0, inRecord);
 }
 
 } // namespace sptctl

@@ -1,6 +1,7 @@
 #include "CommandTable.h"
 
 #include "BackupCommands.h"
+#include "ChangesCommand.h"
 #include "ConfigCommand.h"
 #include "DeviceCommands.h"
 #include "DiffCommand.h"
@@ -151,6 +152,15 @@ const std::vector<Command>& commandTable() {
           {"spt check FILE.spt", "whether a settings file can be restored"}},
          runSpt},
         {"fsr", Files, {{"fsr show FILE.fsr [--json]", "a flame recording in brief"}}, runFsr},
+        {"changes",
+         Files,
+         {{"changes [--serial N] [--address A] [--since YYYY-MM-DD] [--json]",
+           "the change record (one line per write to a scanner, in $SPTCOMM_CHANGE_LOG or "
+           "$XDG_DATA_HOME/Talvo/SptComm/changes.jsonl) as a table, or as its JSON lines"},
+          {"changes --verify",
+           "check every record's hash and the chain: exit 0 with the count when intact, 1 naming the "
+           "first line changed, removed or inserted"}},
+         runChanges},
         {"factory-password",
          Service,
          {{"factory-password --serial N [--date YYYY-MM-DD] [--secret-file FILE]",

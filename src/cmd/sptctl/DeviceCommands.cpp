@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 #include "LinkSession.h"
+#include "RecordedWrite.h"
 #include "UserSettings.h"
 
 #include "core/protocol/CommandSet.h"
@@ -50,9 +51,13 @@ int integerSetting(const char* key, int fallback) {
     return value.value_or(fallback);
 }
 
-int printName(LinkSession& session, CommMessage& message, uint8_t address) {
+std::optional<std::string> readName(LinkSession& session, CommMessage& message, uint8_t address) {
     const auto reply = askScanner(session, message, CommandSet().readName(address));
-    const auto name = reply ? core::protocol::deviceNameFromReply(*reply) : std::nullopt;
+    return reply ? core::protocol::deviceNameFromReply(*reply) : std::nullopt;
+}
+
+int printName(LinkSession& session, CommMessage& message, uint8_t address) {
+    const auto name = readName(session, message, address);
     if (!name) {
         return failed(nameReadFailedNotice());
     }
@@ -121,14 +126,20 @@ int changePasscode(LinkSession& session, CommMessage& message, uint8_t address, 
         change == PasscodeChange::SetActive
             ? commands.setBluetoothPasscode(address, *core::protocol::passcodeDigitPairs(passcode), holdMs)
             : commands.restoreBluetoothPasscode(address, holdMs);
-    if (!askScanner(session, message, request)) {
-        return failed(passcodeOutcomeNotice(change, false));
+    const bool sent = askScanner(session, message, request).has_value();
+    // The scanner never answers a passcode request: sent is all that is known.
+    core::audit::WriteReport write = writeTo(session, address, "passcode");
+    write.changes = {{"Bluetooth Passcode", core::audit::HIDDEN_VALUE, core::audit::HIDDEN_VALUE}};
+    write.outcome = sent ? core::audit::WriteOutcome::Unconfirmed : core::audit::WriteOutcome::Failed;
+    const bool inRecord = recordWrite(write);
+    if (!sent) {
+        return exitCode(failed(passcodeOutcomeNotice(change, false)), inRecord);
     }
     // The scanner restarts and hears nothing meanwhile; the link holds the
     // line for it as long. Ending sooner would let the next command talk to a
     // scanner that cannot answer yet.
     std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-    return succeeded(passcodeOutcomeNotice(change, true, passcode));
+    return exitCode(succeeded(passcodeOutcomeNotice(change, true, passcode)), inRecord);
 }
 
 } // namespace
@@ -154,11 +165,20 @@ int runName(const std::vector<std::string>& words) {
     if (!name) {
         return printName(session, message, address);
     }
-    const auto echo = askScanner(session, message, CommandSet().writeName(address, *name));
-    if (!echo || !nameWriteConfirmed(*echo, *name)) {
-        return failed(nameOutcomeNotice(false));
+    // The name before, for the record; a scanner that cannot tell it is not
+    // written to either, as the name it would overwrite is unknown.
+    const auto before = readName(session, message, address);
+    if (!before) {
+        return failed(nameReadFailedNotice());
     }
-    return succeeded(nameOutcomeNotice(true, *name));
+    const auto echo = askScanner(session, message, CommandSet().writeName(address, *name));
+    const bool confirmed = echo && nameWriteConfirmed(*echo, *name);
+    core::audit::WriteReport write = writeTo(session, address, "name");
+    write.changes = {{"Name", *before, *name}};
+    write.outcome = confirmed ? core::audit::WriteOutcome::Confirmed : core::audit::WriteOutcome::Failed;
+    const bool inRecord = recordWrite(write);
+    return exitCode(confirmed ? succeeded(nameOutcomeNotice(true, *name)) : failed(nameOutcomeNotice(false)),
+                    inRecord);
 }
 
 int runPasscode(const std::vector<std::string>& words) {

@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "FactoryAccess.h"
 #include "LinkSession.h"
+#include "RecordedWrite.h"
 #include "ScannerNow.h"
 
 #include "core/protocol/Conversions.h"
@@ -11,6 +12,7 @@
 #include "core/settings/FactoryPassword.h"
 #include "core/settings/FlickerSpin.h"
 #include "core/settings/SetpointConversions.h"
+#include "core/settings/SettingsChanges.h"
 
 #include <cstdio>
 #include <iostream>
@@ -113,9 +115,15 @@ void printChanges(const ActiveFileBlock& before, const ActiveFileBlock& after) {
 
 // Runs one edit; prints what changed, or why nothing did. The block as
 // written, or nothing on failure.
-std::optional<ActiveFileBlock> carryOut(LinkSession& session, CommMessage& message, uint8_t address,
-                                        const ActiveFileEdit& edit, uint8_t activeFile) {
-    const EditRunResult result = runEditToEnd(session.procedure(message), address, edit, activeFile);
+// `allRecorded` turns false when a write sent is not in the change record.
+std::optional<ActiveFileBlock> carryOut(LinkSession& session, CommMessage& message, const ScannerNow& scanner,
+                                        uint8_t address, const ActiveFileEdit& edit, bool& allRecorded) {
+    core::audit::WriteReport writes = writeTo(session, address, {});
+    writes.scanner = scannerOf(scanner.image);
+    writes.scanner.address = address;
+    const EditRunResult result =
+        runEditToEnd(session.procedure(message), address, edit, scanner.status.activeFile(), writes);
+    allRecorded = recorded(result.recordError) && allRecorded;
     if (const auto failure = editFailureNotice(result.outcome)) {
         std::cerr << failure->caption << ": " << failure->text << "\nscanner " << int(address) << ": nothing "
                   << (result.outcome == EditRunOutcome::WriteFailed ? "may have been" : "was")
@@ -175,14 +183,15 @@ int runEdit(const std::vector<std::string>& words) {
     // Each edit reads the block afresh; its clamps follow what the edits
     // before it wrote (a bandwidth fits around the new frequency).
     FileRecord live = scanner->image.fileRecord(activeFile <= LAST_FILE ? activeFile : 0);
+    bool allRecorded = true;
     for (const std::string& option : asked) {
-        const auto written = carryOut(session, message, address, editOf(args, option, live), activeFile);
+        const auto written = carryOut(session, message, *scanner, address, editOf(args, option, live), allRecorded);
         if (!written) {
-            return 1;
+            return exitCode(1, allRecorded);
         }
         live = written->fileRecord();
     }
-    return 0;
+    return exitCode(0, allRecorded);
 }
 
 int runSetActiveFile(const std::vector<std::string>& words) {
@@ -203,7 +212,9 @@ int runSetActiveFile(const std::vector<std::string>& words) {
         return 1;
     }
     const auto file = static_cast<uint8_t>(letter[0] - 'A');
-    return carryOut(session, message, address, SetActiveFileEdit{file}, scanner->status.activeFile()) ? 0 : 1;
+    bool allRecorded = true;
+    const bool written = carryOut(session, message, *scanner, address, SetActiveFileEdit{file}, allRecorded).has_value();
+    return exitCode(written ? 0 : 1, allRecorded);
 }
 
 } // namespace sptctl

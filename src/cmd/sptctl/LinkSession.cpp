@@ -25,7 +25,7 @@ std::string statusName(int32_t status) {
     }
 }
 
-LinkSession::LinkSession(const std::string& portPath) {
+LinkSession::LinkSession(const std::string& portPath) : m_portPath(portPath) {
     CommSettings settings;
     settings.portName = portPath;
     m_port = std::make_unique<CommPort>(settings);

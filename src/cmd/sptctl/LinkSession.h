@@ -43,8 +43,11 @@ public:
     core::protocol::ExchangeProcedure& procedure(core::link::CommMessage& message);
 
     core::link::CommPort& port() { return *m_port; }
+    // The device path, as the change record names the port.
+    const std::string& portPath() const { return m_portPath; }
 
 private:
+    std::string m_portPath;
     std::unique_ptr<core::link::CommPort> m_port;
     struct Registered {
         std::unique_ptr<core::link::CommMessage> message;

@@ -29,8 +29,8 @@ std::string groupTitle(CommandGroup group) {
 
 constexpr const char* EXIT_CODES =
     "Exit codes: 0 success; 1 the scanner did not answer or the reply was bad, a change was refused or its "
-    "entry is wrong, or no service secret is set; 2 wrong usage, a port that cannot be opened, or a file "
-    "that cannot be used.";
+    "entry is wrong, or no service secret is set; 2 wrong usage, a port that cannot be opened, a file "
+    "that cannot be used, or a write that could not be added to the change record.";
 
 // The pieces a synopsis is broken between lines at: a bracketed group stays
 // whole, and so does an option with its value.

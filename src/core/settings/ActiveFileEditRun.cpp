@@ -1,5 +1,8 @@
 #include "core/settings/ActiveFileEditRun.h"
 
+#include "core/audit/ChangeRecorder.h"
+#include "core/settings/SettingsChanges.h"
+
 #include <thread>
 #include <utility>
 
@@ -100,6 +103,7 @@ std::optional<EditRunResult> ActiveFileEditRun::poll(Clock::time_point now) {
         }
         return readFileDone(now);
     case Step::Writing:
+        recordWrite(done->accepted);
         return end(done->accepted ? EditRunOutcome::Written : EditRunOutcome::WriteFailed);
     case Step::Idle:
     case Step::Held:
@@ -153,9 +157,25 @@ EditRunResult ActiveFileEditRun::end(EditRunOutcome outcome) {
     return result_;
 }
 
+void ActiveFileEditRun::recordWrite(bool confirmed) {
+    audit::WriteReport report = recordContext_;
+    if (!report.scanner.address) {
+        report.scanner.address = address_;
+    }
+    if (report.action.empty()) {
+        report.action = std::holds_alternative<SetActiveFileEdit>(edit_) && !holding_ ? "set-active-file" : "edit";
+    }
+    report.changes = blockChanges(*result_.read, *result_.written);
+    report.outcome = confirmed ? audit::WriteOutcome::Confirmed : audit::WriteOutcome::Failed;
+    const io::FileResult recorded = audit::recordWrite(report);
+    result_.recordError = recorded.ok ? std::string() : recorded.error;
+}
+
 EditRunResult runEditToEnd(protocol::ExchangeProcedure& procedure, uint8_t address,
-                           const ActiveFileEdit& edit, std::optional<uint8_t> activeFile) {
+                           const ActiveFileEdit& edit, std::optional<uint8_t> activeFile,
+                           const audit::WriteReport& writes) {
     ActiveFileEditRun run(procedure, address);
+    run.describeWrites(writes);
     while (!run.start(edit, activeFile, ActiveFileEditRun::Clock::now())) {
         // An abandoned request still ending on the worker's side.
         procedure.poll(ActiveFileEditRun::Clock::now());

@@ -4,6 +4,7 @@
 // edit changes one field; the block is checked and sent back with WriteFile.
 // Each request runs with the exchange procedure's attempts. Like the
 // procedure, it is polled from its owner's ticks and never waits.
+#include "core/audit/ChangeRecord.h"
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/ExchangeProcedure.h"
 #include "core/settings/ActiveFileBlock.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace core::settings {
 
@@ -34,6 +36,9 @@ struct EditRunResult {
     // The block as the scanner sent it, and as it was written back.
     std::optional<ActiveFileBlock> read;
     std::optional<ActiveFileBlock> written;
+    // Why the write, once sent, could not be added to the change record; empty
+    // when it was (or nothing was sent).
+    std::string recordError;
 };
 
 class ActiveFileEditRun {
@@ -62,6 +67,12 @@ public:
 
     bool busy() const { return step_ != Step::Idle; }
 
+    // What the change record says about the writes of this run: the port, the
+    // scanner as its owner knows it, and the action when it is not the edit's
+    // own ("learn", "replace-smoothing"). Without it a record names the
+    // address only.
+    void describeWrites(const audit::WriteReport& context) { recordContext_ = context; }
+
 private:
     enum class Step { Idle, ReadingStatus, ReadingFile, Held, Writing };
 
@@ -70,6 +81,7 @@ private:
     std::optional<EditRunResult> readFileDone(Clock::time_point now);
     std::optional<EditRunResult> write(const std::optional<ActiveFileEdit>& edit, Clock::time_point now);
     EditRunResult end(EditRunOutcome outcome);
+    void recordWrite(bool confirmed);
 
     protocol::ExchangeProcedure& procedure_;
     uint8_t address_;
@@ -81,10 +93,12 @@ private:
     std::optional<EditRunResult> ended_;
     uint8_t activeFile_ = 0;
     EditRunResult result_;
+    audit::WriteReport recordContext_;
 };
 
 // Runs one edit to its end on the calling thread (the command line).
 EditRunResult runEditToEnd(protocol::ExchangeProcedure& procedure, uint8_t address,
-                           const ActiveFileEdit& edit, std::optional<uint8_t> activeFile);
+                           const ActiveFileEdit& edit, std::optional<uint8_t> activeFile,
+                           const audit::WriteReport& writes = {});
 
 } // namespace core::settings

@@ -1,5 +1,10 @@
 #include "support/TestClasses.h"
 
+#include "core/audit/ChangeLogFile.h"
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <string>
@@ -33,6 +38,10 @@ int main(int argc, char** argv) {
         }
         return 2;
     }
+    // Writes to simulated scanners are recorded like any other; never in the
+    // change record of whoever runs the tests.
+    const QTemporaryDir changeLogFolder;
+    ::setenv(core::audit::CHANGE_LOG_VARIABLE, (changeLogFolder.path() + "/changes.jsonl").toLocal8Bit().constData(), 1);
     // The class runs as if it were the program: its name takes the place of
     // the program's in the arguments it sees.
     argv[1] = argv[0];
