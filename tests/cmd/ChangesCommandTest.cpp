@@ -63,6 +63,7 @@ struct WriteCase {
     std::vector<FieldChange> changes;
     WriteOutcome outcome;
     bool scannerKnown;
+    int exitCode = 0;
 };
 
 class EachWrite : public ChangesCommandTest, public ::testing::WithParamInterface<WriteCase> {};
@@ -70,7 +71,7 @@ class EachWrite : public ChangesCommandTest, public ::testing::WithParamInterfac
 TEST_P(EachWrite, LeavesOneRecordWithItsChangesAndOutcome) {
     const WriteCase& c = GetParam();
     const Outcome run = sptctl(onScanner(c.command, c.address, c.more));
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, c.exitCode) << run.err;
     const auto written = records();
     ASSERT_EQ(written.size(), 1u) << logText();
     const ChangeRecord& record = written.front();
@@ -83,7 +84,7 @@ TEST_P(EachWrite, LeavesOneRecordWithItsChangesAndOutcome) {
     EXPECT_FALSE(record.user.empty());
     EXPECT_FALSE(record.host.empty());
     if (c.scannerKnown) {
-        EXPECT_EQ(record.write.scanner.serial, "712345");
+        EXPECT_EQ(record.write.scanner.serial, c.address == 4 ? "712345" : "123456");
         EXPECT_EQ(record.write.scanner.firmware, "6.0");
     }
     EXPECT_EQ(logText().find("123456\""), std::string::npos) << "a passcode reached the record";
@@ -100,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Last Active File", "A", "C"}}, WriteOutcome::Confirmed, true},
         WriteCase{"name", "name", 4, {"Boiler 4"}, "name", {{"Name", "", "Boiler 4"}}, WriteOutcome::Confirmed,
                   false},
+        // A model 1 answers no name request: the write goes out and fails.
+        WriteCase{"refused_name", "name", 1, {"Boiler 1"}, "name", {{"Name", "(not read)", "Boiler 1"}},
+                  WriteOutcome::Failed, false, 1},
         WriteCase{"passcode", "passcode", 4, {"--set", "123456"}, "passcode",
                   {{"Bluetooth Passcode", "******", "******"}}, WriteOutcome::Unconfirmed, false},
         WriteCase{"default_passcode", "passcode", 4, {"--restore-default"}, "passcode",

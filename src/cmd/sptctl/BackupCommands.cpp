@@ -7,6 +7,7 @@
 #include "SptCommands.h"
 
 #include "core/analysis/HistoryNotices.h"
+#include "core/audit/ChangeRecorder.h"
 #include "core/protocol/CommandSet.h"
 #include "core/settings/BackupNotices.h"
 #include "core/settings/ConfigWrite.h"
@@ -128,14 +129,14 @@ int runRestore(const std::vector<std::string>& words) {
     write.scanner = core::settings::scannerOf(*scanner);
     write.changes = core::settings::imageChanges(*scanner, file);
     write.outcome = problem.empty() ? core::audit::WriteOutcome::Confirmed : core::audit::WriteOutcome::Failed;
-    const bool inRecord = recordWrite(write);
+    core::audit::recordWrite(write);
     if (!problem.empty()) {
         std::cerr << NOT_COPIED_START << path << NOT_COPIED_END << "scanner " << int(address) << ": "
                   << problem << "\n";
-        return exitCode(1, inRecord);
+        return 1;
     }
     std::cout << path << COPIED_TEXT << "\n";
-    return exitCode(0, inRecord);
+    return 0;
 }
 
 } // namespace sptctl

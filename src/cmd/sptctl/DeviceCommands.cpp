@@ -5,6 +5,7 @@
 #include "RecordedWrite.h"
 #include "UserSettings.h"
 
+#include "core/audit/ChangeRecorder.h"
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/DeviceReplies.h"
 #include "core/protocol/StatusRecord.h"
@@ -131,15 +132,15 @@ int changePasscode(LinkSession& session, CommMessage& message, uint8_t address, 
     core::audit::WriteReport write = writeTo(session, address, "passcode");
     write.changes = {{"Bluetooth Passcode", core::audit::HIDDEN_VALUE, core::audit::HIDDEN_VALUE}};
     write.outcome = sent ? core::audit::WriteOutcome::Unconfirmed : core::audit::WriteOutcome::Failed;
-    const bool inRecord = recordWrite(write);
+    core::audit::recordWrite(write);
     if (!sent) {
-        return exitCode(failed(passcodeOutcomeNotice(change, false)), inRecord);
+        return failed(passcodeOutcomeNotice(change, false));
     }
     // The scanner restarts and hears nothing meanwhile; the link holds the
     // line for it as long. Ending sooner would let the next command talk to a
     // scanner that cannot answer yet.
     std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-    return exitCode(succeeded(passcodeOutcomeNotice(change, true, passcode)), inRecord);
+    return succeeded(passcodeOutcomeNotice(change, true, passcode));
 }
 
 } // namespace
@@ -165,20 +166,16 @@ int runName(const std::vector<std::string>& words) {
     if (!name) {
         return printName(session, message, address);
     }
-    // The name before, for the record; a scanner that cannot tell it is not
-    // written to either, as the name it would overwrite is unknown.
+    // The name before, for the record; a scanner that cannot tell it (a
+    // model 1) is still asked to take the new one, and refuses it.
     const auto before = readName(session, message, address);
-    if (!before) {
-        return failed(nameReadFailedNotice());
-    }
     const auto echo = askScanner(session, message, CommandSet().writeName(address, *name));
     const bool confirmed = echo && nameWriteConfirmed(*echo, *name);
     core::audit::WriteReport write = writeTo(session, address, "name");
-    write.changes = {{"Name", *before, *name}};
+    write.changes = {{"Name", before.value_or(core::audit::UNKNOWN_VALUE), *name}};
     write.outcome = confirmed ? core::audit::WriteOutcome::Confirmed : core::audit::WriteOutcome::Failed;
-    const bool inRecord = recordWrite(write);
-    return exitCode(confirmed ? succeeded(nameOutcomeNotice(true, *name)) : failed(nameOutcomeNotice(false)),
-                    inRecord);
+    core::audit::recordWrite(write);
+    return confirmed ? succeeded(nameOutcomeNotice(true, *name)) : failed(nameOutcomeNotice(false));
 }
 
 int runPasscode(const std::vector<std::string>& words) {

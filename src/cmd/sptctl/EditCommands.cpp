@@ -115,15 +115,13 @@ void printChanges(const ActiveFileBlock& before, const ActiveFileBlock& after) {
 
 // Runs one edit; prints what changed, or why nothing did. The block as
 // written, or nothing on failure.
-// `allRecorded` turns false when a write sent is not in the change record.
 std::optional<ActiveFileBlock> carryOut(LinkSession& session, CommMessage& message, const ScannerNow& scanner,
-                                        uint8_t address, const ActiveFileEdit& edit, bool& allRecorded) {
+                                        uint8_t address, const ActiveFileEdit& edit) {
     core::audit::WriteReport writes = writeTo(session, address, {});
     writes.scanner = scannerOf(scanner.image);
     writes.scanner.address = address;
     const EditRunResult result =
         runEditToEnd(session.procedure(message), address, edit, scanner.status.activeFile(), writes);
-    allRecorded = recorded(result.recordError) && allRecorded;
     if (const auto failure = editFailureNotice(result.outcome)) {
         std::cerr << failure->caption << ": " << failure->text << "\nscanner " << int(address) << ": nothing "
                   << (result.outcome == EditRunOutcome::WriteFailed ? "may have been" : "was")
@@ -183,15 +181,14 @@ int runEdit(const std::vector<std::string>& words) {
     // Each edit reads the block afresh; its clamps follow what the edits
     // before it wrote (a bandwidth fits around the new frequency).
     FileRecord live = scanner->image.fileRecord(activeFile <= LAST_FILE ? activeFile : 0);
-    bool allRecorded = true;
     for (const std::string& option : asked) {
-        const auto written = carryOut(session, message, *scanner, address, editOf(args, option, live), allRecorded);
+        const auto written = carryOut(session, message, *scanner, address, editOf(args, option, live));
         if (!written) {
-            return exitCode(1, allRecorded);
+            return 1;
         }
         live = written->fileRecord();
     }
-    return exitCode(0, allRecorded);
+    return 0;
 }
 
 int runSetActiveFile(const std::vector<std::string>& words) {
@@ -212,9 +209,7 @@ int runSetActiveFile(const std::vector<std::string>& words) {
         return 1;
     }
     const auto file = static_cast<uint8_t>(letter[0] - 'A');
-    bool allRecorded = true;
-    const bool written = carryOut(session, message, *scanner, address, SetActiveFileEdit{file}, allRecorded).has_value();
-    return exitCode(written ? 0 : 1, allRecorded);
+    return carryOut(session, message, *scanner, address, SetActiveFileEdit{file}) ? 0 : 1;
 }
 
 } // namespace sptctl

@@ -2,24 +2,27 @@
 
 #include "LinkSession.h"
 
-#include "core/audit/ChangeLogFile.h"
 #include "core/audit/ChangeRecorder.h"
 
 #include <iostream>
 
 namespace sptctl {
 
-bool recordWrite(const core::audit::WriteReport& report) {
-    const core::io::FileResult result = core::audit::recordWrite(report);
-    return recorded(result.ok ? std::string() : result.error);
+namespace {
+
+bool g_recordFailed = false;
+
+} // namespace
+
+void reportRecordFailures() {
+    core::audit::setRecordFailureListener([](const std::string& error) {
+        g_recordFailed = true;
+        std::cerr << "sptctl: the write is not in the change record: " << error << "\n";
+    });
 }
 
-bool recorded(const std::string& recordError) {
-    if (recordError.empty()) {
-        return true;
-    }
-    std::cerr << "sptctl: the write is not in the change record: " << recordError << "\n";
-    return false;
+bool recordFailed() {
+    return g_recordFailed;
 }
 
 core::audit::WriteReport writeTo(const LinkSession& session, int address, const std::string& action) {

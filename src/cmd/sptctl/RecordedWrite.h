@@ -1,8 +1,8 @@
 #pragma once
 // sptctl's side of the change record: every write a command sends is reported
-// through the engine's one entry, and a record that cannot be written is told
-// on standard error and ends the command with exit code 2, after the write's
-// own outcome has been printed as it was.
+// through the engine's one entry; a record that cannot be written is told on
+// standard error, and the command, after printing the write's own outcome as
+// it was, ends with exit code 2.
 #include "core/audit/ChangeRecord.h"
 
 #include <string>
@@ -11,17 +11,10 @@ namespace sptctl {
 
 class LinkSession;
 
-// Records the write; false after telling standard error why it could not.
-bool recordWrite(const core::audit::WriteReport& report);
-
-// For a write the engine recorded itself: false after telling standard error
-// the error it reported, true when there was none.
-bool recorded(const std::string& recordError);
-
-// The exit code of a command whose writes were or were not all recorded.
-inline int exitCode(int code, bool allRecorded) {
-    return allRecorded ? code : 2;
-}
+// Makes the engine's change record tell its failures on standard error.
+void reportRecordFailures();
+// A write of this run could not be recorded.
+bool recordFailed();
 
 // What the record says about writes to `address` through this session's port,
 // the scanner's serial number and firmware being unknown.

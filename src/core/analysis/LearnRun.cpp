@@ -33,7 +33,9 @@ void resetForFlameOn(LearnData& data) {
 LearnRun::LearnRun(protocol::ExchangeProcedure& procedure, uint8_t address, LearnData& data,
                    LearnIntervals intervals)
     : procedure_(procedure), editRun_(procedure, address), address_(address), data_(data),
-      intervals_(intervals) {}
+      intervals_(intervals) {
+    editRun_.describeWrites(audit::writeAt(address, "learn"));
+}
 
 bool LearnRun::start(LearnKind kind, const settings::ActiveFileBlock& savedBlock, Clock::time_point now,
                      std::optional<settings::ResponseTimes> responseTimes) {

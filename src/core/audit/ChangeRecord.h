@@ -10,6 +10,8 @@ namespace core::audit {
 
 // Stands for a secret (a passcode) wherever a change of it is recorded.
 inline constexpr const char* HIDDEN_VALUE = "******";
+// An old value the program could not read before it wrote.
+inline constexpr const char* UNKNOWN_VALUE = "(not read)";
 
 enum class WriteOutcome {
     // The scanner's echo or a read-back matched what was sent.
@@ -51,6 +53,14 @@ struct WriteReport {
 
     bool operator==(const WriteReport&) const = default;
 };
+
+// A write to the scanner at `address`, for `action`, the rest to be filled in.
+inline WriteReport writeAt(int address, std::string action) {
+    WriteReport report;
+    report.scanner.address = address;
+    report.action = std::move(action);
+    return report;
+}
 
 struct ChangeRecord {
     // UTC, ISO 8601 with milliseconds.

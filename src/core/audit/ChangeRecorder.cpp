@@ -11,6 +11,19 @@
 
 namespace core::audit {
 
+namespace {
+
+std::function<void(const std::string&)>& failureListener() {
+    static std::function<void(const std::string&)> listener;
+    return listener;
+}
+
+} // namespace
+
+void setRecordFailureListener(std::function<void(const std::string& error)> listener) {
+    failureListener() = std::move(listener);
+}
+
 io::FileResult recordWrite(const WriteReport& report) {
     ChangeRecord record;
     record.time = utcTimeText(std::chrono::system_clock::now());
@@ -18,7 +31,11 @@ io::FileResult recordWrite(const WriteReport& report) {
     record.host = hostName();
     record.program = programText();
     record.write = report;
-    return appendChangeRecord(changeLogPath(), record);
+    io::FileResult appended = appendChangeRecord(changeLogPath(), record);
+    if (!appended.ok && failureListener()) {
+        failureListener()(appended.error);
+    }
+    return appended;
 }
 
 core::Notice recordFailureNotice(const std::string& error) {

@@ -44,6 +44,27 @@ bool ChangeFilter::keeps(const ChangeRecord& record) const {
     return !since || record.time.substr(0, since->size()) >= *since;
 }
 
+ChangeFilter filterFromText(const std::string& text) {
+    std::string entry;
+    for (const char c : text) {
+        if (c != ' ') {
+            entry += c;
+        }
+    }
+    ChangeFilter filter;
+    if (entry.empty()) {
+        return filter;
+    }
+    const bool digits =
+        std::all_of(entry.begin(), entry.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    if (digits && entry.size() <= 3) {
+        filter.address = std::stoi(entry);
+    } else {
+        filter.serial = entry;
+    }
+    return filter;
+}
+
 std::vector<ChangeRecord> filterRecords(const std::vector<ChangeRecord>& records, const ChangeFilter& filter) {
     std::vector<ChangeRecord> kept;
     std::copy_if(records.begin(), records.end(), std::back_inserter(kept),

@@ -20,6 +20,10 @@ struct ChangeFilter {
     bool keeps(const ChangeRecord& record) const;
 };
 
+// The filter a window's one entry field makes: empty keeps everything, a
+// number of up to three digits is an address, a longer one a serial number.
+ChangeFilter filterFromText(const std::string& text);
+
 std::vector<ChangeRecord> filterRecords(const std::vector<ChangeRecord>& records, const ChangeFilter& filter);
 
 // A YYYY-MM-DD date as the filter takes it; false for anything else.

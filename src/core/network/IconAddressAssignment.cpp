@@ -1,5 +1,7 @@
 #include "core/network/IconAddressAssignment.h"
 
+#include "core/network/ScanAddressAssignment.h"
+
 namespace core::network {
 
 void IconAddressAssignment::start(const std::array<uint8_t, 3>& serialBytes, const std::string& serialText,
@@ -20,11 +22,15 @@ IconAddressAssignment::nextAttempt(core::protocol::CommandSet& commands, uint8_t
         commands.setAlternativeAssignment(true);
     }
     unconfirmed_ = true;
+    address_ = address;
     --countdown_;
     return commands.assignAddress(serialBytes_, address);
 }
 
 void IconAddressAssignment::confirmed(PollKind polled) {
+    if (unconfirmed_) {
+        recordAssignment("assign-address", {}, serialText_, address_, true);
+    }
     countdown_ = 0;
     unconfirmed_ = false;
     if (polled != PollKind::Identity) {
@@ -39,6 +45,7 @@ bool IconAddressAssignment::noResponseTimer() {
         return false;
     }
     noticeOpen_ = true;
+    recordAssignment("assign-address", {}, serialText_, address_, false);
     return true;
 }
 

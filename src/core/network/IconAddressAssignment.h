@@ -59,6 +59,7 @@ private:
     bool inFlight_ = false;
     // An assignment went out and no exchange has succeeded since.
     bool unconfirmed_ = false;
+    uint8_t address_ = 0;
     bool noticeOpen_ = false;
 };
 

@@ -34,7 +34,9 @@ std::filesystem::path makeTemporaryFile() {
 ReplaceRun::ReplaceRun(protocol::ExchangeProcedure& procedure, uint8_t address, std::string name,
                        std::vector<uint32_t> networkSerials, ReplaceIntervals intervals)
     : procedure_(procedure), editRun_(procedure, address), address_(address), name_(std::move(name)),
-      networkSerials_(std::move(networkSerials)), intervals_(intervals) {}
+      networkSerials_(std::move(networkSerials)), intervals_(intervals) {
+    editRun_.describeWrites(audit::writeAt(address, "replace-smoothing"));
+}
 
 ReplaceRun::~ReplaceRun() {
     // An owner that goes away in the middle (its window closed) still must

@@ -1,11 +1,13 @@
 // The steps of a replacement, in the order the operator meets them: the
 // save, the swap, the serial number, the restore and the smoothing.
+#include "core/audit/ChangeRecorder.h"
 #include "core/link/CommMessage.h"
 #include "core/network/ReplaceNotices.h"
 #include "core/network/ReplaceRun.h"
 #include "core/network/ScanAddressAssignment.h"
 #include "core/settings/ConfigWrite.h"
 #include "core/settings/RestoreCheck.h"
+#include "core/settings/SettingsChanges.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsFileMerge.h"
 
@@ -131,6 +133,8 @@ void ReplaceRun::assign(const std::array<uint8_t, 3>& packed, Clock::time_point 
     // link's status rather than the procedure's acceptance.
     exchange(commands_.assignAddress(packed, address_), {1}, now,
              [this](const protocol::ProcedureResult& result, Clock::time_point at) {
+                 recordAssignment("replace-assign-address", {}, serial_, address_,
+                                  result.lastStatus == core::link::COMM_DONE);
                  if (result.lastStatus == core::link::COMM_DONE) {
                      note_.clear();
                      return afterAssignment(at);
@@ -178,9 +182,16 @@ void ReplaceRun::restore(Clock::time_point now) {
                          return endWithoutSettings(at);
                      }
                      const SettingsImage merged = settings::prepareMergedRestoreWrite(file, *scanner);
+                     audit::WriteReport write = audit::writeAt(address_, "replace-restore");
+                     write.scanner = settings::scannerOf(*scanner);
+                     write.changes = settings::imageChanges(*scanner, merged);
                      return exchange(
                          commands_.writeConfigPage(address_, merged.bytes, settings::SELECTOR_MERGED_RESTORE),
-                         {1}, at, [this](const protocol::ProcedureResult& written, Clock::time_point later) {
+                         {1}, at,
+                         [this, write](const protocol::ProcedureResult& written, Clock::time_point later) mutable {
+                             write.outcome = written.accepted ? audit::WriteOutcome::Confirmed
+                                                              : audit::WriteOutcome::Failed;
+                             audit::recordWrite(write);
                              if (written.accepted) {
                                  attempts_ = 0;
                                  statusLine_ = REPLACE_LOADING_TEXT;

@@ -1,5 +1,6 @@
 #include "core/network/ScanAddressAssignment.h"
 
+#include "core/audit/ChangeRecorder.h"
 #include "core/link/CommMessage.h"
 
 #include <algorithm>
@@ -30,6 +31,16 @@ std::string assignmentReport(int32_t status, std::string_view serialText, int ad
     default:
         return "COMM ERROR";
     }
+}
+
+void recordAssignment(const std::string& action, const std::string& port, std::string_view serialText, int address,
+                      bool confirmed) {
+    audit::WriteReport write = audit::writeAt(address, action);
+    write.port = port;
+    write.scanner.serial = std::string(serialText);
+    write.changes = {{"Scanner Address", audit::UNKNOWN_VALUE, std::to_string(address)}};
+    write.outcome = confirmed ? audit::WriteOutcome::Confirmed : audit::WriteOutcome::Failed;
+    audit::recordWrite(write);
 }
 
 } // namespace core::network

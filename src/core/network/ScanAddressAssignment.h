@@ -1,6 +1,8 @@
 #pragma once
 // Set Scanner Address without its window: the serial number the operator
 // typed, packed for the broadcast assignment, and the notices that report it.
+#include "core/audit/ChangeRecord.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -23,5 +25,11 @@ std::optional<std::array<uint8_t, 3>> packSerialDigits(std::string_view text);
 // What the operator is told once the assignment of `serialText` to `address`
 // has an outcome: done, a time-out, a CRC error, or any other failure.
 std::string assignmentReport(int32_t status, std::string_view serialText, int address);
+
+// Records the assignment of `address` to the scanner with `serialText` for
+// the change record, `action` naming who sent it; confirmed when the scanner
+// answered at its new address. The address it had before is not known.
+void recordAssignment(const std::string& action, const std::string& port, std::string_view serialText, int address,
+                      bool confirmed);
 
 } // namespace core::network

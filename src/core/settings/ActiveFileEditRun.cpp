@@ -167,8 +167,7 @@ void ActiveFileEditRun::recordWrite(bool confirmed) {
     }
     report.changes = blockChanges(*result_.read, *result_.written);
     report.outcome = confirmed ? audit::WriteOutcome::Confirmed : audit::WriteOutcome::Failed;
-    const io::FileResult recorded = audit::recordWrite(report);
-    result_.recordError = recorded.ok ? std::string() : recorded.error;
+    audit::recordWrite(report);
 }
 
 EditRunResult runEditToEnd(protocol::ExchangeProcedure& procedure, uint8_t address,

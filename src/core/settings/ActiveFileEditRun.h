@@ -36,9 +36,6 @@ struct EditRunResult {
     // The block as the scanner sent it, and as it was written back.
     std::optional<ActiveFileBlock> read;
     std::optional<ActiveFileBlock> written;
-    // Why the write, once sent, could not be added to the change record; empty
-    // when it was (or nothing was sent).
-    std::string recordError;
 };
 
 class ActiveFileEditRun {
