@@ -12,6 +12,7 @@
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommDoc.h"
 #include "gui/network/LogCommDoc.h"
+#include "gui/services/RecordedWrites.h"
 #include "gui/settings/SptCommDoc.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ struct SptCommApp::Private {
 
 SptCommApp::SptCommApp(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
     theApp = this;
+    services::installRecordFailureNotices();
     d->link = std::make_unique<LinkService>([this] { d->commands->findUsbAdapter(); });
     d->commands = std::make_unique<AppCommands>(AppCommands::Parts{
         *d->documents, *d->link, d->settings, d->password, [this]() -> QWidget* { return mainFrame(); }});

@@ -1,5 +1,6 @@
 #include "gui/app/SptMainFrame.h"
 
+#include "gui/analysis/ChangeRecordDia.h"
 #include "gui/analysis/FlameFrequencyPlaybackDialog.h"
 #include "gui/app/AppCommands.h"
 #include "gui/app/DocumentManager.h"
@@ -132,6 +133,9 @@ void SptMainFrame::buildViewMenu() {
                 analysis::FlameFrequencyPlaybackDialog::run(
                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), this);
             });
+    // A command of this program's own, without a command id of the old menus.
+    connect(addCommand(menu, "&Change Record...", "actionChangeRecord", 0), &QAction::triggered, this,
+            [this] { analysis::ChangeRecordDia::open({}, this); });
 }
 
 void SptMainFrame::buildSetupMenu(bool simulated) {

@@ -149,6 +149,8 @@ void SetCommAddress::lookAtOutcome() {
 }
 
 void SetCommAddress::report(int32_t status) {
+    core::network::recordAssignment("assign-address", m_session.port().settings().portName,
+                                    m_sentSerial.toStdString(), m_sentAddress, status == core::link::COMM_DONE);
     services::tell(caption(), QString::fromStdString(core::network::assignmentReport(
                                   status, m_sentSerial.toStdString(), m_sentAddress)));
     if (status == core::link::COMM_DONE) {

@@ -1,5 +1,7 @@
 #include "gui/settings/CommandExchange.h"
 
+#include "core/audit/ChangeRecorder.h"
+
 #include <QPointer>
 #include <QTimer>
 
@@ -39,6 +41,22 @@ void CommandExchange::start(Request request) {
     m_started = false;
     m_tick->start();
     onTick();
+}
+
+void CommandExchange::runWrite(const core::protocol::RequestFrame& frame, core::protocol::Attempts attempts,
+                               std::string action, std::vector<core::audit::FieldChange> changes,
+                               std::function<void(bool accepted)> then, Judge judge) {
+    run(frame, attempts,
+        [this, action = std::move(action), changes = std::move(changes), then = std::move(then),
+         judge = std::move(judge)](bool accepted) {
+            core::audit::WriteReport report = m_describe ? m_describe() : core::audit::WriteReport{};
+            report.action = action;
+            report.changes = changes;
+            report.outcome = judge ? judge(accepted)
+                                   : (accepted ? core::audit::WriteOutcome::Confirmed : core::audit::WriteOutcome::Failed);
+            core::audit::recordWrite(report);
+            then(accepted);
+        });
 }
 
 void CommandExchange::onTick() {

@@ -5,6 +5,7 @@
 // over as a continuation. The window and every other one stay live meanwhile.
 //
 //     m_exchange.run(commands.readIdentity(address), {1}, [this](bool accepted) { ... });
+#include "core/audit/ChangeRecord.h"
 #include "core/protocol/ExchangeProcedure.h"
 #include "core/protocol/RequestFrame.h"
 
@@ -15,6 +16,8 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 class QTimer;
 
@@ -33,6 +36,19 @@ public:
     // before goes first, so that one command's requests keep together.
     void run(const core::protocol::RequestFrame& frame, core::protocol::Attempts attempts,
              std::function<void(bool accepted)> then);
+
+    // A write to the scanner: run as run() is, and before `then` learns the
+    // outcome the change record gets `action` and `changes` with the outcome
+    // `judge` makes of it (without one: confirmed when the reply was accepted,
+    // else failed). Every write of the editor's commands goes through here.
+    using Judge = std::function<core::audit::WriteOutcome(bool accepted)>;
+    void runWrite(const core::protocol::RequestFrame& frame, core::protocol::Attempts attempts,
+                  std::string action, std::vector<core::audit::FieldChange> changes,
+                  std::function<void(bool accepted)> then, Judge judge = {});
+    // The port and the scanner as the owner knows them when a write ends.
+    void setWriteDescription(std::function<core::audit::WriteReport()> describe) {
+        m_describe = std::move(describe);
+    }
 
     // The accepted reply of the request that just ended.
     std::span<const uint8_t> reply() const { return m_procedure.reply(); }
@@ -56,6 +72,7 @@ private:
     // hold a dialog open in which another request ends and continues).
     int m_continuing = 0;
     std::deque<Request> m_waiting;
+    std::function<core::audit::WriteReport()> m_describe;
 };
 
 } // namespace gui::settings

@@ -2,6 +2,7 @@
 
 #include "core/analysis/HistoryNotices.h"
 #include "core/protocol/CommandSet.h"
+#include "core/settings/SettingsChanges.h"
 #include "gui/services/Notices.h"
 #include "gui/services/Prompts.h"
 #include "gui/settings/CommandExchange.h"
@@ -43,11 +44,12 @@ void readScannerSettings(const ConfigCommandContext& context, core::protocol::At
                      });
 }
 
-void writeScannerSettings(const ConfigCommandContext& context, const core::settings::SettingsImage& image,
+void writeScannerSettings(const ConfigCommandContext& context, const core::settings::SettingsImage& before,
+                          const core::settings::SettingsImage& image, const char* action,
                           std::function<void(bool written)> then) {
-    context.exchange->run(
+    context.exchange->runWrite(
         core::protocol::CommandSet().writeConfigPage(context.address, image.bytes, image.selector()),
-        core::protocol::Attempts{1}, std::move(then));
+        core::protocol::Attempts{1}, action, core::settings::imageChanges(before, image), std::move(then));
 }
 
 } // namespace gui::settings

@@ -29,8 +29,10 @@ void readScannerSettings(const ConfigCommandContext& context, core::protocol::At
                          std::function<void(core::settings::SettingsImage)> then);
 
 // WriteConfigPage of an image whose write header is prepared (its selector
-// set), sent once; `then` gets whether the scanner took it.
-void writeScannerSettings(const ConfigCommandContext& context, const core::settings::SettingsImage& image,
+// set), sent once; `then` gets whether the scanner took it. The change record
+// gets `action` and what differs from `before`, the image as read.
+void writeScannerSettings(const ConfigCommandContext& context, const core::settings::SettingsImage& before,
+                          const core::settings::SettingsImage& image, const char* action,
                           std::function<void(bool written)> then);
 
 } // namespace gui::settings

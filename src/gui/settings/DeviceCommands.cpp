@@ -60,14 +60,20 @@ void DeviceCommands::updateName() {
         // A name longer than the field is cut to the characters that fit;
         // the operator is told the name as the scanner keeps it.
         const std::string sent(core::protocol::deviceNameField(dia.entry().toStdString()));
-        m_context.exchange->run(
-            commands.writeName(m_context.address, sent), Attempts{}, [this, sent](bool written) {
-                const bool confirmed =
-                    written && core::settings::nameWriteConfirmed(m_context.exchange->reply(), sent);
+        const auto confirmedBy = [this, sent](bool written) {
+            return written && core::settings::nameWriteConfirmed(m_context.exchange->reply(), sent);
+        };
+        m_context.exchange->runWrite(
+            commands.writeName(m_context.address, sent), Attempts{}, "name", {{"Name", *name, sent}},
+            [this, sent, confirmedBy](bool written) {
+                const bool confirmed = confirmedBy(written);
                 if (confirmed) {
                     m_name = QString::fromStdString(sent);
                 }
                 tell(core::settings::nameOutcomeNotice(confirmed, sent));
+            },
+            [confirmedBy](bool written) {
+                return confirmedBy(written) ? core::audit::WriteOutcome::Confirmed : core::audit::WriteOutcome::Failed;
             });
     });
 }
@@ -137,9 +143,13 @@ void DeviceCommands::askPasscode(bool restoreDefault) {
         }
         request = commands.setBluetoothPasscode(m_context.address, *pairs, restartHoldMs());
     }
-    m_context.exchange->run(request, Attempts{}, [change, entered](bool sent) {
-        tell(core::settings::passcodeOutcomeNotice(change, sent, entered));
-    });
+    // The scanner never answers a passcode request: sent is all that is known,
+    // and the passcode itself stays out of the record.
+    m_context.exchange->runWrite(
+        request, Attempts{}, "passcode",
+        {{"Bluetooth Passcode", core::audit::HIDDEN_VALUE, core::audit::HIDDEN_VALUE}},
+        [change, entered](bool sent) { tell(core::settings::passcodeOutcomeNotice(change, sent, entered)); },
+        [](bool sent) { return sent ? core::audit::WriteOutcome::Unconfirmed : core::audit::WriteOutcome::Failed; });
 }
 
 } // namespace gui::settings

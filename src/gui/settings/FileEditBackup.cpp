@@ -5,6 +5,7 @@
 #include "core/settings/BackupNotices.h"
 #include "core/settings/ConfigWrite.h"
 #include "core/settings/RestoreCheck.h"
+#include "core/settings/SettingsChanges.h"
 #include "core/settings/SettingsFile.h"
 #include "gui/services/Notices.h"
 #include "gui/services/Prompts.h"
@@ -191,7 +192,8 @@ void FileEditBackup::writeRestore(SettingsImage file) {
     core::settings::prepareRestoreWrite(file, *m_scanner);
     const core::protocol::RequestFrame frame =
         commands.writeConfigPage(m_context.address, file.bytes, core::settings::SELECTOR_COMMON_DATA);
-    m_exchange->run(frame, {1}, [this](bool accepted) {
+    m_exchange->setWriteDescription(m_context.describeWrites);
+    m_exchange->runWrite(frame, {1}, "restore", core::settings::imageChanges(*m_scanner, file), [this](bool accepted) {
         endRestore(accepted,
                    accepted ? m_path + text(core::settings::COPIED_TEXT)
                             : text(core::settings::NOT_COPIED_START) + m_path +

@@ -31,6 +31,8 @@ public:
         // The scanner's serial number ("%06X"), the proposed file name; empty
         // while not known.
         std::function<QString()> serialText;
+        // The port and the scanner, as the change record names them.
+        std::function<core::audit::WriteReport()> describeWrites;
     };
 
     explicit FileEditBackup(Context context, QObject* parent = nullptr);

@@ -3,6 +3,8 @@
 #include "core/analysis/HistoryNotices.h"
 #include "core/protocol/Conversions.h"
 #include "core/settings/EditNotices.h"
+#include "core/settings/SettingsChanges.h"
+#include "gui/analysis/ChangeRecordDia.h"
 #include "gui/services/Intervals.h"
 #include "gui/services/Notices.h"
 #include "gui/settings/CommandExchange.h"
@@ -114,6 +116,13 @@ FileEditDia::FileEditDia(FileEditContext context, QWidget* parent)
         connect(m_menus->dataWindow(window), &QAction::triggered, this,
                 [openWindow, window] { openWindow(window); });
     }
+    // Filtered by serial number once it is known: the address may have been
+    // another scanner's before.
+    connect(m_menus->changeRecord(), &QAction::triggered, this, [this] {
+        analysis::ChangeRecordDia::open(m_image ? QString::fromStdString(m_image->serialText())
+                                                : QString::number(m_context.address),
+                                        this);
+    });
     for (int file = 0; file < 4; ++file) {
         connect(m_menus->setActiveFile(file), &QAction::triggered, this,
                 [this, file] { setActiveFileChosen(file); });
@@ -342,6 +351,7 @@ void FileEditDia::startEdit() {
     }
     const std::optional<uint8_t> activeFile = m_file <= 3 ? std::optional<uint8_t>(m_file) : std::nullopt;
     const auto now = std::chrono::steady_clock::now();
+    m_link->describeWrites(describeWrites());
     if (!(m_chooser ? m_link->startHeldEdit(activeFile, now) : m_link->startEdit(*m_edit, activeFile, now))) {
         // An identity read holds the command message; the edit follows it.
         m_editTimer->start(services::intervals().editorEditStart);
@@ -362,6 +372,16 @@ void FileEditDia::blockHeld(const core::settings::ActiveFileBlock& block) {
     m_heldChoice = choice.edit;
     m_exchangeTimer->start();
     exchangeTick();
+}
+
+core::audit::WriteReport FileEditDia::describeWrites() const {
+    core::audit::WriteReport writes;
+    writes.port = m_context.port != nullptr ? m_context.port->settings().portName : std::string();
+    if (m_image) {
+        writes.scanner = core::settings::scannerOf(*m_image);
+    }
+    writes.scanner.address = m_context.address;
+    return writes;
 }
 
 void FileEditDia::editDone(const core::settings::EditRunResult& result) {
@@ -401,7 +421,8 @@ void FileEditDia::buildBackup() {
     m_backup = new FileEditBackup(
         {this, &m_link->commandProcedure(), static_cast<uint8_t>(m_context.address),
          [this] { return !m_editBusy && linkUsable() && m_permission.allowed(false, m_image, m_silent); },
-         [this] { return m_image ? QString::fromStdString(m_image->serialText()) : QString(); }},
+         [this] { return m_image ? QString::fromStdString(m_image->serialText()) : QString(); },
+         [this] { return describeWrites(); }},
         this);
     connect(m_menus->saveScannerFile(), &QAction::triggered, m_backup, &FileEditBackup::save);
     connect(m_menus->restoreScannerFile(), &QAction::triggered, m_backup, &FileEditBackup::restore);
@@ -425,6 +446,7 @@ void FileEditDia::buildCommands() {
         return;
     }
     m_commandExchange = new CommandExchange(m_link->commandProcedure(), this);
+    m_commandExchange->setWriteDescription([this] { return describeWrites(); });
     ConfigCommandContext context;
     context.window = this;
     context.exchange = m_commandExchange;

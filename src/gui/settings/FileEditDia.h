@@ -90,6 +90,8 @@ private:
     void readSettings();
     void exchangeTick();
     void settingsRead(const std::optional<core::settings::SettingsImage>& image);
+    // The port and the scanner as the change record names them now.
+    core::audit::WriteReport describeWrites() const;
 
     void requestControlEdit(const core::settings::ActiveFileEdit& edit);
     void queueEdit(const core::settings::ActiveFileEdit& edit);

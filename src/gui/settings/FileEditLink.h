@@ -70,6 +70,8 @@ public:
     // The command message's procedure, for the Backup commands' requests.
     core::protocol::ExchangeProcedure& commandProcedure() { return *m_procedure; }
     std::optional<core::settings::EditRunResult> pollEdit(Clock::time_point now);
+    // What the change record says about the edits' writes.
+    void describeWrites(const core::audit::WriteReport& writes) { m_editRun->describeWrites(writes); }
 
 private:
     core::link::CommPort& m_port;

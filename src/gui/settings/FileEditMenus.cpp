@@ -96,6 +96,8 @@ FileEditMenus::FileEditMenus(QWidget& window) : QObject(&window), m_bar(new QMen
     addWindow(FileEditDataWindow::FlameFrequency, "Flame Fre&quency", "actionViewFlameFrequency");
     addWindow(FileEditDataWindow::FlameSignal, "Flame &Signal", "actionViewFlameSignal");
     addWindow(FileEditDataWindow::DetailedStatus, "&Detailed Status", "actionViewDetailedStatus");
+    view->addSeparator();
+    m_changeRecord = addNamed(*view, "&Change Record...", "actionChangeRecord");
 
     QMenu* learn = menu(m_bar, "&Learn", "menuLearn");
     const auto addLearn = [this, learn](LearnCommand which, const char* text, const char* name) {

@@ -61,12 +61,15 @@ public:
     QAction* dataWindow(FileEditDataWindow which) const {
         return m_dataWindows[static_cast<std::size_t>(which)];
     }
+    // View > Change Record..., filtered to the editor's scanner.
+    QAction* changeRecord() const { return m_changeRecord; }
 
 private:
     QMenuBar* m_bar;
     QAction* m_saveScannerFile = nullptr;
     QAction* m_restoreScannerFile = nullptr;
     QAction* m_compareScannerFile = nullptr;
+    QAction* m_changeRecord = nullptr;
     std::array<QAction*, 4> m_files{};
     std::array<QAction*, CONFIG_COMMAND_COUNT> m_commands{};
     std::array<QAction*, HISTORY_COMMAND_COUNT> m_history{};

@@ -4,6 +4,7 @@
 #include "core/protocol/CommandSet.h"
 #include "core/protocol/FirstOutList.h"
 #include "core/settings/ConfigWrite.h"
+#include "core/settings/SettingsChanges.h"
 #include "gui/analysis/FirstOutsDialog.h"
 #include "gui/services/Intervals.h"
 #include "gui/services/Notices.h"
@@ -51,10 +52,12 @@ void FirstOutClearing::round() {
         return;
     }
     ++m_rounds;
+    const core::settings::SettingsImage before = m_image;
     core::settings::prepareClearFirstOutsWrite(m_image);
-    m_context.exchange->run(
+    m_context.exchange->runWrite(
         core::protocol::CommandSet().writeConfigPage(m_context.address, m_image.bytes, m_image.selector()),
-        TWO_AT_ONCE, [self = QPointer<FirstOutClearing>(this)](bool) {
+        TWO_AT_ONCE, "clear-first-outs", core::settings::imageChanges(before, m_image),
+        [self = QPointer<FirstOutClearing>(this)](bool) {
             // The scanner stores the cleared records before it is asked again.
             if (self) {
                 QTimer::singleShot(services::intervals().firstOutClearWait, self,

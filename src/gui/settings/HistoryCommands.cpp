@@ -114,10 +114,11 @@ void HistoryCommands::faults() {
             m_busy = false;
             return;
         }
+        const SettingsImage before = *image;
         core::settings::prepareClearFaultsWrite(*image);
         // The scanner's answer is not reported: the next Faults report shows
         // what it kept.
-        writeScannerSettings(m_context.config, *image, [this](bool) { m_busy = false; });
+        writeScannerSettings(m_context.config, before, *image, "clear-faults", [this](bool) { m_busy = false; });
     });
 }
 

@@ -102,8 +102,10 @@ void OutputCommands::calibrate(CurrentOutput output) {
     if (!m_context.linkUsable() || !m_context.permission->programmingCheck()) {
         return;
     }
-    m_context.exchange->run(core::protocol::CommandSet().testCurrentOutput(m_context.address, output),
-                            Attempts{1}, [this, output](bool accepted) {
+    // The test current changes no setting, but it is a command the scanner
+    // acts on: recorded without changes.
+    m_context.exchange->runWrite(core::protocol::CommandSet().testCurrentOutput(m_context.address, output),
+                                 Attempts{1}, "test-output", {}, [this, output](bool accepted) {
                                 if (!accepted) {
                                     tell(currentTestFailureNotice());
                                     return;
@@ -125,9 +127,10 @@ void OutputCommands::startCalibration(CurrentOutput output) {
     }
     readScannerSettings(m_context, Attempts{},
                         [this, output, calibration = *calibration](SettingsImage image) {
+                            const SettingsImage before = image;
                             prepareCalibrationWrite(image, output, calibration);
                             // The scanner's answer to a calibration is not reported.
-                            writeScannerSettings(m_context, image, [](bool) {});
+                            writeScannerSettings(m_context, before, image, "calibrate", [](bool) {});
                         });
 }
 
@@ -140,13 +143,14 @@ void OutputCommands::mapOutput2() {
         if (!dialogAccepted(dia)) {
             return;
         }
+        const SettingsImage before = image;
         prepareOutput2MappingWrite(image, dia.source());
-        writeOutputs(image);
+        writeOutputs(before, image, "map-output");
     });
 }
 
-void OutputCommands::writeOutputs(const SettingsImage& image) {
-    writeScannerSettings(m_context, image, [](bool written) {
+void OutputCommands::writeOutputs(const SettingsImage& before, const SettingsImage& image, const char* action) {
+    writeScannerSettings(m_context, before, image, action, [](bool written) {
         if (!written) {
             tell(eepromFailureNotice());
         }
@@ -166,8 +170,9 @@ void OutputCommands::configureRelays() {
         if (!dialogAccepted(dia)) {
             return;
         }
+        const SettingsImage before = image;
         prepareRelayWrite(image, dia.configuration());
-        writeOutputs(image);
+        writeOutputs(before, image, "relays");
     });
 }
 

@@ -30,7 +30,8 @@ private:
     void startCalibration(core::settings::CurrentOutput output);
     // The output configuration written once; a refusal is told as the
     // EEPROM programming failure.
-    void writeOutputs(const core::settings::SettingsImage& image);
+    void writeOutputs(const core::settings::SettingsImage& before, const core::settings::SettingsImage& image,
+                      const char* action);
     bool firmwareHasSmoothing() const;
 
     ConfigCommandContext m_context;

@@ -88,6 +88,7 @@ void SetpointCommands::remoteFileSelect() {
         return;
     }
     readScannerSettings(m_context, Attempts{}, [this](SettingsImage image) {
+        const SettingsImage before = image;
         std::optional<RemoteFileSelectMode> mode;
         if (remoteFileSelectOffersInputs(image)) {
             RemoteInputsDia dia(remoteFileSelectPreselection(image), m_context.window);
@@ -109,7 +110,7 @@ void SetpointCommands::remoteFileSelect() {
             prepareConfigWrite(image, SELECTOR_COMMON_DATA);
         }
         // The outcome is not reported.
-        writeScannerSettings(m_context, image, [](bool) {});
+        writeScannerSettings(m_context, before, image, "remote-file-select", [](bool) {});
     });
 }
 

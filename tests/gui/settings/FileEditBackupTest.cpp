@@ -78,7 +78,8 @@ void FileEditBackupTest::cleanup() {
 FileEditBackup& FileEditBackupTest::backupOf(uint8_t address) {
     m_backup = std::make_unique<FileEditBackup>(FileEditBackup::Context{
         nullptr, m_procedure.get(), address, [this] { return m_permitted; },
-        [this, address] { return QString::fromStdString(line->bus.settings(address)->serialText()); }});
+        [this, address] { return QString::fromStdString(line->bus.settings(address)->serialText()); },
+        [address] { return core::audit::writeAt(address, {}); }});
     return *m_backup;
 }
 

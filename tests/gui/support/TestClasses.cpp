@@ -1,6 +1,7 @@
 #include "support/TestClasses.h"
 
 #include "core/audit/ChangeLogFile.h"
+#include "gui/services/RecordedWrites.h"
 
 #include <QTemporaryDir>
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     // change record of whoever runs the tests.
     const QTemporaryDir changeLogFolder;
     ::setenv(core::audit::CHANGE_LOG_VARIABLE, (changeLogFolder.path() + "/changes.jsonl").toLocal8Bit().constData(), 1);
+    gui::services::installRecordFailureNotices();
     // The class runs as if it were the program: its name takes the place of
     // the program's in the arguments it sees.
     argv[1] = argv[0];
