@@ -86,8 +86,21 @@ TEST_F(MonitorMqttTest, FlameChangeReachesTheStateAndLogTopicsAndTheEndSaysOffli
     ASSERT_TRUE(waitForMessage(subscriber, PREFIX + "/scanner/1", "\"flameOn\""));
 
     steer("flame 1 off");
-    const auto state = waitForMessage(subscriber, PREFIX + "/scanner/1", "\"flameOff\"");
-    ASSERT_TRUE(state);
+    // The state and the log entry, in whichever order the monitor sent them.
+    std::optional<MqttMessage> state;
+    std::optional<MqttMessage> entry;
+    while (!state || !entry) {
+        const auto line = subscriber.nextLine();
+        ASSERT_TRUE(line) << monitor.errors();
+        MqttMessage message = messageOf(*line);
+        if (message.topic == PREFIX + "/scanner/1" &&
+            message.payload.find("\"flameOff\"") != std::string::npos) {
+            state = std::move(message);
+        } else if (message.topic == PREFIX + "/log" &&
+                   message.payload.find("Flame Off") != std::string::npos) {
+            entry = std::move(message);
+        }
+    }
     const JsonValue reading = parseJson(state->payload);
     EXPECT_EQ(reading["name"].text(), "Burner 1");
     EXPECT_EQ(reading["reasonText"].text(), "Signal Below Minimum");
@@ -97,8 +110,6 @@ TEST_F(MonitorMqttTest, FlameChangeReachesTheStateAndLogTopicsAndTheEndSaysOffli
         printed = printed || *line == state->payload;
     }
     EXPECT_TRUE(printed) << state->payload;
-    const auto entry = waitForMessage(subscriber, PREFIX + "/log", "Flame Off");
-    ASSERT_TRUE(entry);
     EXPECT_NE(entry->payload.find("Burner 1"), std::string::npos);
     EXPECT_NE(entry->payload.find("Signal Below Minimum"), std::string::npos);
 

@@ -17,8 +17,13 @@ MonitorNetwork::MonitorNetwork(core::network::NetworkDocument& document, core::l
         document.valid() ? core::network::iconAddresses(record) : std::vector<int>{};
     m_icons.reserve(addresses.size());
     for (const int address : addresses) {
-        Icon icon{IconPoll(core::network::iconSetup(record, address)),
-                  std::make_unique<core::link::CommMessage>(), core::network::IdentitySchedule()};
+        // The icons' periodic pages spread over the period.
+        const auto spread = core::network::IDENTITY_REFRESH_PERIOD * static_cast<long>(m_icons.size() + 1) /
+                            static_cast<long>(addresses.size());
+        Icon icon{
+            IconPoll(core::network::iconSetup(record, address)), std::make_unique<core::link::CommMessage>(),
+            core::network::IdentitySchedule(core::network::IDENTITY_REFRESH_PERIOD,
+                                            std::chrono::duration_cast<std::chrono::milliseconds>(spread))};
         icon.poll.prepareMessage(*icon.message);
         m_port.Register(*icon.message, false);
         m_icons.push_back(std::move(icon));

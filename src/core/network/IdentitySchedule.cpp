@@ -16,8 +16,8 @@ bool IdentitySchedule::firstOutInPage(const IconPoll& icon) const {
 }
 
 IdentityRead IdentitySchedule::after(const IconPoll& icon, IconClock::time_point now) {
-    if (!m_lastRead) {
-        m_lastRead = now;
+    if (!m_periodicDue) {
+        m_periodicDue = now + m_firstPeriod;
     }
     IdentityRead read = IdentityRead::None;
     if (icon.errorCount() > 0) {
@@ -36,11 +36,11 @@ IdentityRead IdentitySchedule::after(const IconPoll& icon, IconClock::time_point
         m_flame = flame;
         m_faults = faults;
     }
-    if (read == IdentityRead::None && now - *m_lastRead >= m_period) {
+    if (read == IdentityRead::None && now >= *m_periodicDue) {
         read = IdentityRead::Periodic;
     }
     if (read != IdentityRead::None) {
-        m_lastRead = now;
+        m_periodicDue = now + m_period;
     }
     return read;
 }

@@ -28,8 +28,12 @@ enum class IdentityRead {
 
 class IdentitySchedule {
 public:
-    explicit IdentitySchedule(std::chrono::milliseconds period = IDENTITY_REFRESH_PERIOD)
-        : m_period(period) {}
+    // `firstPeriod`: the wait before the first periodic read. Icons that
+    // start together are given different ones, so that their pages do not
+    // all fall due in the same few ticks and hold up the line for seconds.
+    explicit IdentitySchedule(std::chrono::milliseconds period = IDENTITY_REFRESH_PERIOD,
+                              std::chrono::milliseconds firstPeriod = IDENTITY_REFRESH_PERIOD)
+        : m_period(period), m_firstPeriod(firstPeriod) {}
 
     // After the icon's evaluation at `now`, before its next request.
     IdentityRead after(const IconPoll& icon, IconClock::time_point now);
@@ -38,7 +42,8 @@ private:
     bool firstOutInPage(const IconPoll& icon) const;
 
     std::chrono::milliseconds m_period;
-    std::optional<IconClock::time_point> m_lastRead;
+    std::chrono::milliseconds m_firstPeriod;
+    std::optional<IconClock::time_point> m_periodicDue;
     bool m_statusSeen = false;
     FlameState m_flame = FlameState::Off;
     uint32_t m_faults = 0;
