@@ -80,7 +80,7 @@ TEST_P(EachWrite, LeavesOneRecordWithItsChangesAndOutcome) {
     EXPECT_EQ(record.write.outcome, c.outcome);
     EXPECT_EQ(record.write.port, link());
     EXPECT_EQ(record.write.scanner.address, c.address);
-    EXPECT_EQ(record.program, "sptctl 7.1");
+    EXPECT_EQ(record.program, "sptctl " SPT_VERSION);
     EXPECT_FALSE(record.user.empty());
     EXPECT_FALSE(record.host.empty());
     if (c.scannerKnown) {

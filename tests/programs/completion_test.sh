@@ -74,7 +74,7 @@ check "sptctl history --port p --address 1 -o no" "north.spt notes.txt"
 # sptsim: options alone, a repeatable one offered again.
 check "sptsim --fl" "--flame"
 check "sptsim --flame " "off on"
-check "sptsim --link line --scanner 1:123456 --sc" "--scanner"
+check "sptsim --link line --scanner 1:123456 --sc" "--scanner --scenario"
 check "sptsim --network " "Boiler.grf OLD.GRF plant"
 
 if ((failures)); then

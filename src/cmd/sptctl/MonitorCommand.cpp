@@ -106,7 +106,7 @@ std::string monitorInfo(const std::string& portPath, const std::string& networkF
     const std::filesystem::path absolute = std::filesystem::absolute(networkFile, error);
     return JsonObject()
         .add("program", "sptctl monitor")
-        .add("version", SPTCOMM_VERSION)
+        .add("version", SPT_VERSION)
         .add("port", portPath)
         .add("network", error ? networkFile : absolute.string())
         .add("scanners", static_cast<int>(scanners))

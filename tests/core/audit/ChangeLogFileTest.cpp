@@ -98,7 +98,7 @@ TEST(ChangeLogFile, ProcessesAppendingAtOnceKeepOneChain) {
     const auto records = parseChangeLog(text);
     ASSERT_FALSE(records.empty());
     EXPECT_NE(records[0].user, "");
-    EXPECT_EQ(records[0].program.substr(records[0].program.find(' ')), " 7.1");
+    EXPECT_EQ(records[0].program.substr(records[0].program.find(' ')), " " SPT_VERSION);
 }
 
 TEST(ChangeLogFile, AFileThatCannotBeWrittenIsAnErrorInWords) {

@@ -410,7 +410,9 @@ void MainFrameDocumentsTest::viewMenusJoinTheMenuBarWhileTheirWindowIsCurrent() 
     m_session->notices.answers = {NoticeAnswer::No};
     documents().closeAll();
     QCOMPARE(menuBarTitles(frame()), ownMenus);
-    QCOMPARE(view->actions().size(), 1);
+    // The program's own: replay files and the change record.
+    QCOMPARE(view->actions().size(), 2);
+    QCOMPARE(view->actions().last()->objectName(), QString("actionChangeRecord"));
 }
 
 GUITEST_MAIN(MainFrameDocumentsTest)

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(write.scanner.address, std::optional<int>(address));
         QCOMPARE(write.scanner.serial, std::optional<std::string>("712345"));
         QCOMPARE(write.scanner.firmware, std::optional<std::string>("6.0"));
-        QCOMPARE(QString::fromStdString(written.front().program).section(' ', 1), QString("7.1"));
+        QCOMPARE(QString::fromStdString(written.front().program).section(' ', 1), QString(SPT_VERSION));
         QVERIFY(!write.port.empty());
     }
 
