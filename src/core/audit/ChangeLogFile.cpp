@@ -2,6 +2,7 @@
 
 #include "core/audit/ChangeChain.h"
 #include "core/audit/ChangeRecordText.h"
+#include "core/io/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -90,21 +91,6 @@ std::string lastHash(int fd, off_t size, bool& needsLineEnd) {
     return hash.empty() ? std::string(CHAIN_START) : std::string(hash);
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 } // namespace
 
 std::filesystem::path changeLogPath() {
@@ -143,7 +129,7 @@ io::FileResult appendChangeRecord(const std::filesystem::path& path, ChangeRecor
     const std::string prev = lastHash(file.get(), status.st_size, needsLineEnd);
     sealRecord(record, prev);
     const std::string line = (needsLineEnd ? "\n" : "") + recordLine(record) + "\n";
-    if (!writeAll(file.get(), line) || ::fsync(file.get()) != 0) {
+    if (!io::writeAll(file.get(), line.data(), line.size()) || ::fsync(file.get()) != 0) {
         return io::FileResult::failure(systemError("Cannot write the change record", path, errno));
     }
     return io::FileResult::success();

@@ -20,21 +20,6 @@ std::string systemReason(const std::string& what, const std::filesystem::path& p
     return what + " " + path.string() + ": " + std::strerror(error);
 }
 
-bool writeAll(int fd, std::span<const uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // A file beside `path` under a short name of its own (so that a target name
 // near the length limit can still be saved), holding `bytes` flushed to the
 // disk. O_EXCL with our own name rather than mkstemp: the file then gets the
@@ -48,7 +33,7 @@ FileResult writeTemporaryBeside(const std::filesystem::path& path, std::span<con
     if (fd < 0) {
         return FileResult::failure(systemReason("Cannot create a file beside", path, errno));
     }
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     const int writeError = errno;
     if (::close(fd) != 0 || !written) {
         const int error = written ? errno : writeError;
@@ -88,7 +73,7 @@ Claim claimByCreation(const std::filesystem::path& target, std::span<const uint8
         error = errno;
         return error == EEXIST ? Claim::Exists : Claim::Failed;
     }
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     error = errno;
     if (::close(fd) != 0 || !written) {
         ::unlink(target.c_str());
@@ -186,6 +171,22 @@ FileResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes
         return FileResult::failure(path.string() + " is too large to be this kind of file");
     }
     return read;
+}
+
+bool writeAll(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace core::io

@@ -20,6 +20,10 @@ struct FileResult {
 // Replaces `path` with `bytes` so that a crash or a full disk never leaves a
 // half-written file: the bytes go to a temporary file beside it, are flushed to
 // the disk, and only then renamed over the old file.
+// Writes every byte to `fd`, going on after signals and short writes;
+// false with errno set when the write fails.
+bool writeAll(int fd, const void* data, std::size_t size);
+
 FileResult writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 // A file written under a name no file had before, and that name.
