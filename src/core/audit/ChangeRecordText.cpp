@@ -246,7 +246,14 @@ private:
                 return std::nullopt;
             }
             if (c != '\\') {
-                out += c;
+                // The writer turns what is not UTF-8 into U+FFFD, so such
+                // bytes in a line were never written by this program.
+                const std::size_t length = utf8Length(m_text, m_at - 1);
+                if (length == 0) {
+                    return std::nullopt;
+                }
+                out.append(m_text.substr(m_at - 1, length));
+                m_at += length - 1;
                 continue;
             }
             if (m_at >= m_text.size()) {

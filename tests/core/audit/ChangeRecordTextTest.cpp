@@ -77,6 +77,8 @@ TEST(ChangeRecordText, ReadsBackWhatItWritesAndRefusesOtherShapes) {
              {"\"outcome\":\"failed\"", "\"outcome\":\"done\""},
              {"\"changes\":[", "\"changes\":[1,"},
              {"\"serial\":\"798765\"", "\"serial\":798765"},
+             // Bytes that are not UTF-8: the writer never leaves them in a line.
+             {"\"host\":\"", "\"host\":\"\xA4\x9D"},
          }) {
         std::string changed = line;
         changed.replace(changed.find(from), from.size(), to);
