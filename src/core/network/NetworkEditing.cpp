@@ -1,5 +1,6 @@
 #include "core/network/NetworkEditing.h"
 
+#include "core/io/Padded.h"
 #include "core/io/Utf8Text.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 namespace core::network {
 
 namespace {
+
+using core::io::padded;
 
 bool isScannerAddress(int address) {
     return address >= FIRST_SCANNER_ADDRESS && address <= LAST_SCANNER_ADDRESS;
@@ -16,13 +19,6 @@ bool isScannerAddress(int address) {
 // boundary so that a UTF-8 name cut short still reads back as typed.
 std::string_view fieldText(std::string_view text) {
     return io::characterPrefix(text, MAX_TEXT_LENGTH);
-}
-
-std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.append(width - text.size(), ' ');
-    }
-    return text;
 }
 
 } // namespace

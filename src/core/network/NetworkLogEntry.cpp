@@ -1,18 +1,14 @@
 #include "core/network/NetworkLogEntry.h"
 
+#include "core/io/Padded.h"
+
 #include <cstdio>
 
 namespace core::network {
 
 namespace {
 
-std::string padded(std::string_view text, std::size_t width) {
-    std::string out(text);
-    if (out.size() < width) {
-        out.append(width - out.size(), ' ');
-    }
-    return out;
-}
+using core::io::padded;
 
 int twoDigits(int value) {
     return ((value % 100) + 100) % 100;

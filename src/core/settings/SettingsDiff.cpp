@@ -1,5 +1,6 @@
 #include "core/settings/SettingsDiff.h"
 
+#include "core/io/Padded.h"
 #include "core/settings/SettingsText.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 namespace core::settings {
 
 namespace {
+
+using core::io::padded;
 
 constexpr std::size_t LABEL_COLUMNS = 22;
 constexpr std::size_t VALUE_COLUMNS = 8;
@@ -52,13 +55,6 @@ const KeyedLine* find(const std::vector<KeyedLine>& lines, const std::string& ke
     const auto found =
         std::find_if(lines.begin(), lines.end(), [&key](const KeyedLine& line) { return line.key == key; });
     return found == lines.end() ? nullptr : &*found;
-}
-
-std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.append(width - text.size(), ' ');
-    }
-    return text;
 }
 
 } // namespace
