@@ -2,6 +2,7 @@
 
 #include "gui/analysis/FlameFrequencyPlaybackDialog.h"
 #include "gui/analysis/RecordingFiles.h"
+#include "gui/analysis/SpectrumSeriesDrawing.h"
 #include "gui/services/Notices.h"
 #include "gui/widgets/Plot.h"
 
@@ -22,7 +23,7 @@ using namespace core::analysis;
 namespace {
 
 // Dialog 148 is 282 x 175 dialog units.
-constexpr QSize INITIAL_SIZE(846, 525);
+constexpr QSize SPECTRUM_WINDOW_SIZE(846, 525);
 
 PlotAxes spectrumAxes(int lowerAxis) {
     // 6 dB to a y division; the x divisions follow the y range's size.
@@ -37,11 +38,6 @@ std::tm localNow() {
     return local;
 }
 
-template <typename Points> void drawStyled(widgets::Plot& plot, const Points& points, int series) {
-    const SeriesStyle style = spectrumSeriesStyle(series);
-    plot.drawSeries(points, style.colour, series, style.pen);
-}
-
 } // namespace
 
 FftDialog::FftDialog(FftDialogSetup setup, QWidget* parent)
@@ -53,7 +49,7 @@ FftDialog::FftDialog(FftDialogSetup setup, QWidget* parent)
                                      static_cast<qsizetype>(SPECTRUM_WINDOW_TITLE.size())) +
                    m_setup.scannerName);
     setModal(false);
-    resize(INITIAL_SIZE);
+    resize(SPECTRUM_WINDOW_SIZE);
 
     m_plot->setObjectName(QStringLiteral("spectrumPlot"));
     m_plot->setOverlay([this](QPainter& painter) {
@@ -148,18 +144,18 @@ void FftDialog::drawSeries(const SpectrumUpdate& update) {
     const SpectrumSeries& series = update.series;
     widgets::Plot& plot = *m_plot;
     if (m_thresholds) {
-        drawStyled(plot, series.failureLevel, SERIES_FAILURE_LEVEL);
-        drawStyled(plot, series.failureEdge, SERIES_FAILURE_EDGE);
+        drawSpectrumSeries(plot, series.failureLevel, SERIES_FAILURE_LEVEL);
+        drawSpectrumSeries(plot, series.failureEdge, SERIES_FAILURE_EDGE);
     }
     // The setpoint lines are always shown: the window has no command to hide them.
-    drawStyled(plot, series.flicker, SERIES_FLICKER);
-    drawStyled(plot, series.frequency, SERIES_FREQUENCY);
-    drawStyled(plot, series.upperEdge, SERIES_UPPER_EDGE);
-    drawStyled(plot, series.lowerEdge, SERIES_LOWER_EDGE);
-    drawStyled(plot, series.threshold, SERIES_THRESHOLD);
-    drawStyled(plot, series.spectrum, SERIES_SPECTRUM);
+    drawSpectrumSeries(plot, series.flicker, SERIES_FLICKER);
+    drawSpectrumSeries(plot, series.frequency, SERIES_FREQUENCY);
+    drawSpectrumSeries(plot, series.upperEdge, SERIES_UPPER_EDGE);
+    drawSpectrumSeries(plot, series.lowerEdge, SERIES_LOWER_EDGE);
+    drawSpectrumSeries(plot, series.threshold, SERIES_THRESHOLD);
+    drawSpectrumSeries(plot, series.spectrum, SERIES_SPECTRUM);
     if (m_overlay && m_memorized) {
-        drawStyled(plot, *m_memorized, SERIES_MEMORIZED);
+        drawSpectrumSeries(plot, *m_memorized, SERIES_MEMORIZED);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "gui/analysis/FirstOutsDialog.h"
 
 #include "core/analysis/HistoryNotices.h"
+#include "gui/services/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -10,17 +11,11 @@
 
 namespace gui::analysis {
 
-namespace {
-QString fromView(std::string_view view) {
-    return QString::fromUtf8(view.data(), static_cast<int>(view.size()));
-}
-} // namespace
-
 FirstOutsDialog::FirstOutsDialog(const QString& firstOuts, QWidget* parent)
     : QDialog(parent), m_text(new QPlainTextEdit(this)),
       m_clear(new QPushButton("Clear First Out Messages", this)) {
     setObjectName("FirstOutsDialog");
-    setWindowTitle(fromView(core::analysis::FIRST_OUTS_DIALOG_CAPTION));
+    setWindowTitle(services::qtText(core::analysis::FIRST_OUTS_DIALOG_CAPTION));
     m_text->setObjectName("firstOutText");
     m_text->setReadOnly(true);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -34,7 +29,7 @@ FirstOutsDialog::FirstOutsDialog(const QString& firstOuts, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_clear, &QPushButton::clicked, this, &FirstOutsDialog::clearRequested);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(fromView(core::analysis::FIRST_OUTS_HEADING), this));
+    layout->addWidget(new QLabel(services::qtText(core::analysis::FIRST_OUTS_HEADING), this));
     layout->addWidget(m_text, 1);
     layout->addWidget(buttons);
     resize(520, 380);

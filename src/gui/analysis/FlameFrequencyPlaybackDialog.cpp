@@ -4,9 +4,11 @@
 #include "core/analysis/ReplayFrameText.h"
 #include "core/analysis/SpectrumSeries.h"
 #include "gui/analysis/RecordingFiles.h"
+#include "gui/analysis/SpectrumSeriesDrawing.h"
 #include "gui/services/Intervals.h"
 #include "gui/services/Notices.h"
 #include "gui/services/Prompts.h"
+#include "gui/services/QtText.h"
 #include "gui/widgets/Plot.h"
 
 #include <QHBoxLayout>
@@ -27,26 +29,17 @@ namespace {
 const PlotAxes PLAYBACK_AXES{"Hz", "dB", SPECTRUM_MAX_HZ, 0, SPECTRUM_TOP_DB, -66, 10, 13};
 // Room under the plot for the buttons and the slider.
 constexpr int CONTROLS_HEIGHT = PLOT_ROOM_BELOW;
-constexpr QSize INITIAL_SIZE(846, 585);
-
-QString textOf(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-template <typename Points> void drawStyled(widgets::Plot& plot, const Points& points, int series) {
-    const SeriesStyle style = spectrumSeriesStyle(series);
-    plot.drawSeries(points, style.colour, series, style.pen);
-}
+constexpr QSize PLAYBACK_WINDOW_SIZE(846, 585);
 
 } // namespace
 
 FlameFrequencyPlaybackDialog::FlameFrequencyPlaybackDialog(QWidget* parent)
     : QDialog(parent), m_plot(new widgets::Plot(PLAYBACK_AXES, this)),
-      m_play(new QPushButton(textOf(REPLAY_PLAY_TEXT), this)), m_slider(new QSlider(Qt::Horizontal, this)),
+      m_play(new QPushButton(services::qtText(REPLAY_PLAY_TEXT), this)), m_slider(new QSlider(Qt::Horizontal, this)),
       m_frameTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("FlameFrequencyPlaybackDialog"));
-    setWindowTitle(textOf(REPLAY_WINDOW_CAPTION));
-    resize(INITIAL_SIZE);
+    setWindowTitle(services::qtText(REPLAY_WINDOW_CAPTION));
+    resize(PLAYBACK_WINDOW_SIZE);
     m_plot->setObjectName(QStringLiteral("playbackPlot"));
     m_plot->setOverlay([this](QPainter& painter) {
         paintSpectrumTexts(painter, m_plot->width(), m_texts, m_plot->backgroundColour());
@@ -106,12 +99,12 @@ bool FlameFrequencyPlaybackDialog::chooseFile(const QString& documentsFolder) {
 bool FlameFrequencyPlaybackDialog::openFile(const QString& path) {
     ReplayReadResult read = readReplayFile(path.toStdString());
     if (read.status == ReplayReadStatus::AccessError) {
-        services::tell(textOf(REPLAY_ACCESS_ERROR_CAPTION), textOf(REPLAY_ACCESS_ERROR_TEXT),
+        services::tell(services::qtText(REPLAY_ACCESS_ERROR_CAPTION), services::qtText(REPLAY_ACCESS_ERROR_TEXT),
                        core::NoticeIcon::Error);
         return false;
     }
     if (!read.ok()) {
-        services::tell(QString(), textOf(REPLAY_REFUSED_TEXT));
+        services::tell(QString(), services::qtText(REPLAY_REFUSED_TEXT));
         return false;
     }
     m_frameTimer->stop();
@@ -147,18 +140,18 @@ void FlameFrequencyPlaybackDialog::apply(const ReplayPlaybackStep& step) {
     } else if (!m_playback->playing()) {
         m_frameTimer->stop();
     }
-    m_play->setText(textOf(m_playback->playButtonText()));
+    m_play->setText(services::qtText(m_playback->playButtonText()));
 }
 
 void FlameFrequencyPlaybackDialog::drawFrame(int index) {
     const RecordingFrame frame = m_playback->image().frame(index);
     widgets::Plot& plot = *m_plot;
-    drawStyled(plot, frame.line(RecordingLine::FlickerSignal), SERIES_FLICKER);
-    drawStyled(plot, frame.line(RecordingLine::Frequency), SERIES_FREQUENCY);
-    drawStyled(plot, frame.line(RecordingLine::UpperBandEdge), SERIES_UPPER_EDGE);
-    drawStyled(plot, frame.line(RecordingLine::LowerBandEdge), SERIES_LOWER_EDGE);
-    drawStyled(plot, frame.line(RecordingLine::Threshold), SERIES_THRESHOLD);
-    drawStyled(plot, frame.spectrum(), SERIES_SPECTRUM);
+    drawSpectrumSeries(plot, frame.line(RecordingLine::FlickerSignal), SERIES_FLICKER);
+    drawSpectrumSeries(plot, frame.line(RecordingLine::Frequency), SERIES_FREQUENCY);
+    drawSpectrumSeries(plot, frame.line(RecordingLine::UpperBandEdge), SERIES_UPPER_EDGE);
+    drawSpectrumSeries(plot, frame.line(RecordingLine::LowerBandEdge), SERIES_LOWER_EDGE);
+    drawSpectrumSeries(plot, frame.line(RecordingLine::Threshold), SERIES_THRESHOLD);
+    drawSpectrumSeries(plot, frame.spectrum(), SERIES_SPECTRUM);
     const ReplayFrameText text = replayFrameText(frame);
     m_texts = {text.topLine, text.column};
     m_plot->update(spectrumTextBounds(m_plot->width()));

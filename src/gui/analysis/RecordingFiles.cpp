@@ -4,6 +4,7 @@
 #include "core/analysis/ReplayFile.h"
 #include "gui/services/Notices.h"
 #include "gui/services/Prompts.h"
+#include "gui/services/QtText.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -12,20 +13,16 @@ namespace gui::analysis {
 
 namespace {
 
-QString textOf(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void tellAccessError() {
-    services::tell(textOf(core::analysis::REPLAY_ACCESS_ERROR_CAPTION),
-                   textOf(core::analysis::REPLAY_ACCESS_ERROR_TEXT), core::NoticeIcon::Error);
+    services::tell(services::qtText(core::analysis::REPLAY_ACCESS_ERROR_CAPTION),
+                   services::qtText(core::analysis::REPLAY_ACCESS_ERROR_TEXT), core::NoticeIcon::Error);
 }
 
 } // namespace
 
 QString replayFileFilter() {
     // The engine keeps the filter in its "name|pattern|" form.
-    return textOf(core::analysis::REPLAY_FILE_FILTER).section(QLatin1Char('|'), 0, 0);
+    return services::qtText(core::analysis::REPLAY_FILE_FILTER).section(QLatin1Char('|'), 0, 0);
 }
 
 QString recordingsFolder(const QString& documentsFolder) {
@@ -49,7 +46,7 @@ bool writeRecording(const QString& path, const core::analysis::ReplayImage& imag
 void saveTripRecording(const QString& documentsFolder, const core::analysis::TripRecording& trip) {
     const QString folder = recordingsFolder(documentsFolder);
     if (folder.isEmpty()) {
-        services::tell(QString(), textOf(core::analysis::TRIP_FOLDER_MISSING_TEXT));
+        services::tell(QString(), services::qtText(core::analysis::TRIP_FOLDER_MISSING_TEXT));
         return;
     }
     // Nobody is asked about a trip's name, so nothing may be overwritten:

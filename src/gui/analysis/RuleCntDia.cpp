@@ -3,6 +3,7 @@
 #include "core/analysis/HistoryNotices.h"
 #include "core/analysis/HistorySignalLogicCounts.h"
 #include "gui/services/Intervals.h"
+#include "gui/services/QtText.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -24,10 +25,6 @@ constexpr const char* BOX_NAMES[] = {"averageFreq",  "maxSolarGain",  "solarCoun
                                      "mainsCount",   "railCount",     "threshCount", "sensorNoiseCount",
                                      "totalFfCount", "countThreshold"};
 
-QString fromView(std::string_view view) {
-    return QString::fromUtf8(view.data(), static_cast<int>(view.size()));
-}
-
 } // namespace
 
 RuleCntDia::RuleCntDia(StatusSource status, QWidget* parent)
@@ -36,7 +33,7 @@ RuleCntDia::RuleCntDia(StatusSource status, QWidget* parent)
     setObjectName("RuleCntDia");
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(fromView(core::analysis::SIGNAL_LOGIC_COUNTS_CAPTION));
+    setWindowTitle(services::qtText(core::analysis::SIGNAL_LOGIC_COUNTS_CAPTION));
     auto* form = new QFormLayout;
     const auto fields = core::analysis::signalLogicCountFields({});
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -53,7 +50,7 @@ RuleCntDia::RuleCntDia(StatusSource status, QWidget* parent)
             row->setContentsMargins(0, 0, 0, 0);
             field = holder;
         }
-        form->addRow(fromView(fields[i].label), field);
+        form->addRow(services::qtText(fields[i].label), field);
     }
     m_noiseFilter->setObjectName("noiseFilterOn");
     // The scanner's setting, not the operator's: a click is undone at once.

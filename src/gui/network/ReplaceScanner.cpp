@@ -11,6 +11,7 @@
 #include "gui/services/Intervals.h"
 #include "gui/services/Notices.h"
 #include "gui/services/Prompts.h"
+#include "gui/services/QtText.h"
 #include "gui/settings/FileEditBackup.h"
 
 #include <QApplication>
@@ -29,10 +30,6 @@ core::network::ReplaceIntervals replaceIntervals() {
     return {std::chrono::milliseconds(table.replaceSaveRetry),
             std::chrono::milliseconds(table.replaceRestoreRetry),
             std::chrono::milliseconds(table.replaceSmoothingRetry)};
-}
-
-QString text(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 } // namespace
@@ -109,7 +106,7 @@ void ReplaceScanner::poll() {
     }
     m_run->poll(Clock::now());
     if (m_progress) {
-        m_progress->setStatus(text(m_run->statusLine()));
+        m_progress->setStatus(services::qtText(m_run->statusLine()));
     }
     showNotices();
     if (!m_run) {

@@ -1,5 +1,7 @@
 #include "gui/settings/CompareScannerFileDia.h"
 
+#include "gui/services/QtText.h"
+
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -10,19 +12,11 @@
 
 namespace gui::settings {
 
-namespace {
-
-QString text(std::string_view view) {
-    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
-}
-
-} // namespace
-
 CompareScannerFileDia::CompareScannerFileDia(
     const QString& path, const std::vector<core::settings::SettingsDifference>& differences, QWidget* parent)
     : QDialog(parent) {
     setObjectName("CompareScannerFileDia");
-    setWindowTitle(text(core::settings::COMPARE_CAPTION));
+    setWindowTitle(services::qtText(core::settings::COMPARE_CAPTION));
 
     auto* table = new QTableWidget(static_cast<int>(differences.size()), 2);
     table->setObjectName("differenceTable");
@@ -35,9 +29,9 @@ CompareScannerFileDia::CompareScannerFileDia(
     table->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     for (int row = 0; row < table->rowCount(); ++row) {
         const core::settings::SettingsDifference& difference = differences[static_cast<std::size_t>(row)];
-        table->setItem(row, 0, new QTableWidgetItem(text(core::settings::expandedLine(difference.fileLine))));
+        table->setItem(row, 0, new QTableWidgetItem(services::qtText(core::settings::expandedLine(difference.fileLine))));
         table->setItem(row, 1,
-                       new QTableWidgetItem(text(core::settings::expandedLine(difference.scannerLine))));
+                       new QTableWidgetItem(services::qtText(core::settings::expandedLine(difference.scannerLine))));
     }
     table->resizeColumnsToContents();
     // Room between the file's last value and the scanner's label.

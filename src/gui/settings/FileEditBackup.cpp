@@ -9,6 +9,7 @@
 #include "core/settings/SettingsFile.h"
 #include "gui/services/Notices.h"
 #include "gui/services/Prompts.h"
+#include "gui/services/QtText.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -32,10 +33,6 @@ constexpr const char* FILTER = "SPT File (*.spt)";
 constexpr const char* SAVE_CAPTION = "Scanner File Save";
 constexpr const char* COPY_CAPTION = "File Copy";
 constexpr const char* COPY_ALERT_CAPTION = "File Copy Alert";
-
-QString text(std::string_view view) {
-    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
-}
 
 Notice notice(const char* caption, const QString& body, NoticeIcon icon,
               core::NoticeButtons buttons = core::NoticeButtons::Ok) {
@@ -63,7 +60,7 @@ void FileEditBackup::save() {
     if (m_busy || !m_context.permitted()) {
         return;
     }
-    const QString extension = text(core::settings::SETTINGS_FILE_EXTENSION);
+    const QString extension = services::qtText(core::settings::SETTINGS_FILE_EXTENSION);
     auto path = services::Prompts::current().saveFile("Save Scanner File", FILTER,
                                                       m_context.serialText() + "." + extension);
     if (!path) {
@@ -73,9 +70,9 @@ void FileEditBackup::save() {
     if (QFileInfo(*path).suffix().isEmpty()) {
         *path += "." + extension;
     }
-    if (QFileInfo(*path).suffix().toLower() != text(core::settings::SETTINGS_FILE_EXTENSION)) {
+    if (QFileInfo(*path).suffix().toLower() != services::qtText(core::settings::SETTINGS_FILE_EXTENSION)) {
         services::Notices::current().show(
-            notice("File Name Error", text(core::settings::INVALID_FILE_NAME_TEXT), NoticeIcon::Error));
+            notice("File Name Error", services::qtText(core::settings::INVALID_FILE_NAME_TEXT), NoticeIcon::Error));
         return;
     }
     m_busy = true;
@@ -99,7 +96,7 @@ void FileEditBackup::startSave() {
 
 void FileEditBackup::afterSecondRead(bool accepted) {
     if (!accepted) {
-        tell(notice(SAVE_CAPTION, text(core::settings::SAVE_COMM_ERROR_TEXT), NoticeIcon::Warning));
+        tell(notice(SAVE_CAPTION, services::qtText(core::settings::SAVE_COMM_ERROR_TEXT), NoticeIcon::Warning));
         endSave(false);
         return;
     }
@@ -109,11 +106,11 @@ void FileEditBackup::afterSecondRead(bool accepted) {
         if (const auto fileNotice = written.notice()) {
             services::Notices::current().show(*fileNotice);
         }
-        tell(notice(SAVE_CAPTION, text(core::settings::SAVE_FILE_ERROR_TEXT), NoticeIcon::Warning));
+        tell(notice(SAVE_CAPTION, services::qtText(core::settings::SAVE_FILE_ERROR_TEXT), NoticeIcon::Warning));
         endSave(false);
         return;
     }
-    tell(notice(SAVE_CAPTION, text(core::settings::SAVED_TEXT) + m_path, NoticeIcon::None));
+    tell(notice(SAVE_CAPTION, services::qtText(core::settings::SAVED_TEXT) + m_path, NoticeIcon::None));
     endSave(true);
 }
 
@@ -170,15 +167,15 @@ void FileEditBackup::afterScannerRead(bool accepted) {
         return;
     }
     if (file.address() != m_context.address) {
-        const QString question = text(core::settings::OTHER_ADDRESS_QUESTION_START) + m_path +
-                                 text(core::settings::OTHER_ADDRESS_QUESTION_END);
+        const QString question = services::qtText(core::settings::OTHER_ADDRESS_QUESTION_START) + m_path +
+                                 services::qtText(core::settings::OTHER_ADDRESS_QUESTION_END);
         if (services::Notices::current().show(
                 notice(COPY_ALERT_CAPTION, question, NoticeIcon::Warning, core::NoticeButtons::YesNo)) ==
             core::NoticeAnswer::Yes) {
             file.setAddress(m_context.address);
         }
     }
-    tell(notice(COPY_ALERT_CAPTION, text(core::settings::TEST_AFTER_COPY_TEXT), NoticeIcon::Warning));
+    tell(notice(COPY_ALERT_CAPTION, services::qtText(core::settings::TEST_AFTER_COPY_TEXT), NoticeIcon::Warning));
     if (file.address() != m_context.address) {
         // Answered No: nothing is written.
         endRestore(false, {}, false);
@@ -195,9 +192,9 @@ void FileEditBackup::writeRestore(SettingsImage file) {
     m_exchange->setWriteDescription(m_context.describeWrites);
     m_exchange->runWrite(frame, {1}, "restore", core::settings::imageChanges(*m_scanner, file), [this](bool accepted) {
         endRestore(accepted,
-                   accepted ? m_path + text(core::settings::COPIED_TEXT)
-                            : text(core::settings::NOT_COPIED_START) + m_path +
-                                  text(core::settings::NOT_COPIED_END),
+                   accepted ? m_path + services::qtText(core::settings::COPIED_TEXT)
+                            : services::qtText(core::settings::NOT_COPIED_START) + m_path +
+                                  services::qtText(core::settings::NOT_COPIED_END),
                    !accepted);
     });
 }

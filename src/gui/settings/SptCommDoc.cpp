@@ -1,17 +1,10 @@
 #include "gui/settings/SptCommDoc.h"
 
 #include "gui/services/Notices.h"
+#include "gui/services/QtText.h"
 #include "gui/settings/SptCommView.h"
 
 namespace gui::settings {
-
-namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 services::DocumentTemplate SptCommDoc::documentTemplate() {
     return {"Scanner",
@@ -24,8 +17,8 @@ services::DocumentTemplate SptCommDoc::documentTemplate() {
 }
 
 bool SptCommDoc::createNew() {
-    services::tell(fromView(core::settings::NEW_SETTINGS_FILE_CAPTION),
-                   fromView(core::settings::NEW_SETTINGS_FILE_TEXT));
+    services::tell(services::qtText(core::settings::NEW_SETTINGS_FILE_CAPTION),
+                   services::qtText(core::settings::NEW_SETTINGS_FILE_TEXT));
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "core/settings/SettingsTextLayout.h"
 #include "gui/services/Notices.h"
 #include "gui/services/Prompts.h"
+#include "gui/services/QtText.h"
 #include "gui/settings/SptCommDoc.h"
 
 #include <QAction>
@@ -18,13 +19,9 @@ namespace cs = core::settings;
 
 namespace {
 
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A settings file names its scanner in 8-bit text; show it as Latin-1 so that
 // no byte is lost.
-QString lineText(const std::string& line) {
+QString latin1Line(const std::string& line) {
     return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
 }
 
@@ -68,7 +65,7 @@ ScreenGrid screenGrid(const cs::SettingsText& text, const QFontMetrics& metrics,
     int labelWidth = 0;
     int valueWidth = 0;
     for (const std::string& line : text.lines) {
-        const QStringList parts = lineText(line).split('\t', Qt::SkipEmptyParts);
+        const QStringList parts = latin1Line(line).split('\t', Qt::SkipEmptyParts);
         if (parts.size() < 2) {
             continue;
         }
@@ -100,7 +97,7 @@ void drawCells(QPainter& painter, const QList<Cell>& cells, int y) {
 }
 
 void tellPrinterError() {
-    services::tell(fromView(cs::PRINTER_ERROR_CAPTION), fromView(cs::PRINTER_ERROR_TEXT),
+    services::tell(services::qtText(cs::PRINTER_ERROR_CAPTION), services::qtText(cs::PRINTER_ERROR_TEXT),
                    core::NoticeIcon::Warning);
 }
 
@@ -114,7 +111,7 @@ public:
         m_grid = screenGrid(m_text, metrics, m_layout.leftMargin);
         int width = cs::SCROLL_AREA_WIDTH;
         for (const std::string& line : m_text.lines) {
-            for (const Cell& cell : screenCells(lineText(line), m_grid, m_layout.leftMargin)) {
+            for (const Cell& cell : screenCells(latin1Line(line), m_grid, m_layout.leftMargin)) {
                 width = std::max(width, cell.x + metrics.horizontalAdvance(cell.text) + m_layout.leftMargin);
             }
         }
@@ -131,7 +128,7 @@ protected:
         painter.setPen(Qt::black);
         int y = m_layout.firstLine;
         for (const std::string& line : m_text.lines) {
-            drawCells(painter, screenCells(lineText(line), m_grid, m_layout.leftMargin), y);
+            drawCells(painter, screenCells(latin1Line(line), m_grid, m_layout.leftMargin), y);
             y += m_layout.lineHeight;
         }
     }
@@ -178,14 +175,14 @@ SptCommView::SptCommView(SptCommDoc& document, QWidget* parent)
 QStringList SptCommView::lines() const {
     QStringList shown;
     for (const std::string& line : m_text.lines) {
-        shown << lineText(line);
+        shown << latin1Line(line);
     }
     return shown;
 }
 
 QFont SptCommView::screenFont() {
     QFont font;
-    font.setFamilies({fromView(cs::SCREEN_FONT_FAMILY), "Liberation Serif", "DejaVu Serif"});
+    font.setFamilies({services::qtText(cs::SCREEN_FONT_FAMILY), "Liberation Serif", "DejaVu Serif"});
     font.setStyleHint(QFont::Serif);
     font.setPixelSize(cs::SCREEN_FONT_HEIGHT);
     font.setWeight(QFont::Normal);
@@ -195,7 +192,7 @@ QFont SptCommView::screenFont() {
 void SptCommView::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setDocName(fromView(cs::PRINT_DOCUMENT_NAME));
+    printer.setDocName(services::qtText(cs::PRINT_DOCUMENT_NAME));
     if (!services::Prompts::current().choosePrinter(printer)) {
         return;
     }
@@ -213,7 +210,7 @@ void SptCommView::print() {
     const cs::SettingsTextLayout layout = cs::printLayout(dpiX);
     int y = layout.firstLine;
     for (const std::string& line : printed.lines) {
-        drawCells(painter, printCells(lineText(line), painter.fontMetrics(), layout), y);
+        drawCells(painter, printCells(latin1Line(line), painter.fontMetrics(), layout), y);
         y += layout.lineHeight;
     }
 
@@ -224,7 +221,7 @@ void SptCommView::print() {
         if (i > 0 && !printer.newPage()) {
             tellPrinterError();
         }
-        painter.drawText(page.labelX, labelBaseline, lineText(labels[i]));
+        painter.drawText(page.labelX, labelBaseline, latin1Line(labels[i]));
     }
     if (!painter.end()) {
         tellPrinterError();
@@ -232,7 +229,7 @@ void SptCommView::print() {
 }
 
 void SptCommView::showFaults() {
-    services::tell(fromView(cs::FAULTS_CAPTION),
+    services::tell(services::qtText(cs::FAULTS_CAPTION),
                    QString::fromStdString(cs::settingsFaultsText(m_text.faultCode)));
 }
 
