@@ -10,7 +10,6 @@ namespace {
 
 using settings::EditRunOutcome;
 
-constexpr int TWO_TRIES = 2;
 // ReadFlickerData: address, function, sub-code, then the bins.
 constexpr std::size_t FLICKER_BINS_OFFSET = 3;
 

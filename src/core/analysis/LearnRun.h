@@ -118,6 +118,9 @@ private:
     void beginTick(Clock::time_point now);
     void runStep(Clock::time_point now);
     void rearm(std::chrono::milliseconds delay, Clock::time_point now);
+    // Most of the run's writes are tried again once.
+    static constexpr int TWO_TRIES = 2;
+
     // Runs the edits in turn, `tries` times each at most, then calls done with
     // the last outcome (the first failure ends the list).
     void edit(std::vector<settings::ActiveFileEdit> edits, int tries, Clock::time_point now, EditDone done);

@@ -18,7 +18,6 @@ namespace {
 
 using settings::EditRunOutcome;
 
-constexpr int TWO_TRIES = 2;
 constexpr int ERRORS_IN_A_ROW = 5;
 // The top of the maximum auto gain slider: automatic gain may go as high as
 // the scanner allows while the gain is learned.

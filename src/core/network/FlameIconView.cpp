@@ -1,14 +1,11 @@
 #include "core/network/FlameIconView.h"
 
 #include "core/network/NetworkRecord.h"
+#include "core/settings/SetpointLimits.h"
 
 #include <utility>
 
 namespace core::network {
-
-namespace {
-constexpr uint8_t LAST_FILE = 3;
-}
 
 FlameIconView::FlameIconView(int32_t style, std::string scannerName, int lowerEndDb)
     : style_(style), scannerName_(std::move(scannerName)), lowerEndDb_(lowerEndDb) {
@@ -81,7 +78,7 @@ void FlameIconView::drawBar(const RedrawInput& input) {
 }
 
 void FlameIconView::drawFileLetter(uint8_t activeFile) {
-    if (activeFile > LAST_FILE) {
+    if (activeFile > settings::LAST_FILE) {
         // Not a file the scanner can have active: say so, but do not report a
         // change of file that did not happen.
         fileText_ = "File ?";

@@ -1,17 +1,13 @@
 #include "core/network/IconRequests.h"
 
+#include "core/settings/SetpointLimits.h"
+
 namespace core::network {
-
-namespace {
-
-constexpr uint8_t LAST_FILE = 3;
-
-} // namespace
 
 core::protocol::RequestFrame IconRequests::next(const core::protocol::CommandSet& commands, uint8_t address,
                                                 const IconReplies& replies) {
     const auto& status = replies.status();
-    if (viewedLetter_ == 'E' && replies.statusKnown() && status.activeFile() <= LAST_FILE) {
+    if (viewedLetter_ == 'E' && replies.statusKnown() && status.activeFile() <= settings::LAST_FILE) {
         viewedLetter_ = static_cast<char>('A' + status.activeFile());
     }
     if (replies.serialNumber() == 0 && identityAttempts_ < ICON_IDENTITY_ATTEMPTS) {

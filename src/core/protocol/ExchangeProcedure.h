@@ -32,6 +32,10 @@ struct Attempts {
     std::chrono::milliseconds pause = DEFAULT_ATTEMPT_PAUSE;
 };
 
+// A second try at once, for reads whose first failure is most likely a
+// garbled frame.
+inline constexpr Attempts TWO_AT_ONCE{2, std::chrono::milliseconds(0)};
+
 // What a finished procedure reports.
 struct ProcedureResult {
     bool accepted = false;

@@ -7,7 +7,6 @@ namespace core::settings {
 namespace {
 
 constexpr const char* SECURITY_NOTICE_CAPTION = "Security Notice";
-constexpr const char* CONFIGURATION_ERROR_CAPTION = "Configuration Error Notice";
 
 std::string shortestNumber(double value) {
     char text[32];

@@ -8,6 +8,7 @@
 namespace core::settings {
 
 inline constexpr const char* RESPONSE_TIME_HELP_CAPTION = "Response Time";
+inline constexpr const char* CONFIGURATION_ERROR_CAPTION = "Configuration Error Notice";
 // The Help text of the response-times dialog.
 std::string responseTimesHelpText();
 

@@ -1,6 +1,7 @@
 #include "core/settings/DeviceNotices.h"
 
 #include "core/io/Utf8Text.h"
+#include "core/settings/ConfigNotices.h"
 #include "core/protocol/DeviceReplies.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace core::settings {
 namespace {
 
 constexpr std::size_t NAME_ENTRY_MINIMUM = 2;
-constexpr const char* CONFIGURATION_ERROR_CAPTION = "Configuration Error Notice";
 
 Notice passcodeNotice(std::string text, NoticeIcon icon) {
     return {PASSCODE_COMMAND_CAPTION, std::move(text), icon};

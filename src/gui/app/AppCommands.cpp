@@ -20,8 +20,6 @@ namespace gui::app {
 
 namespace {
 
-constexpr const char* NETWORK_EXTENSION = ".grf";
-
 // Why a command that talks to the scanners through the application's own
 // message cannot run: without a running link its message would never be
 // queued, and the command would end without a word.
@@ -43,7 +41,7 @@ AppCommands::AppCommands(Parts parts, QObject* parent) : QObject(parent), m_part
 AppCommands::~AppCommands() = default;
 
 services::Document* AppCommands::newNetwork(const QString& title) {
-    const services::DocumentTemplate* type = m_parts.documents.templateFor(NETWORK_EXTENSION);
+    const services::DocumentTemplate* type = m_parts.documents.templateFor(network::NETWORK_EXTENSION);
     services::Document* document = type ? m_parts.documents.newDocument(*type, title) : nullptr;
     if (auto* network = qobject_cast<network::GrfCommDoc*>(document)) {
         network->setLogEnabled(m_parts.settings.logEnabled());

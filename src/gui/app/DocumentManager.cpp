@@ -32,8 +32,6 @@ struct DocumentManager::Entry {
 
 namespace {
 
-constexpr const char* OPEN_ERROR_CAPTION = "File Open Error";
-
 QString fullPath(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
@@ -163,12 +161,12 @@ services::Document* DocumentManager::openDocument(const QString& path) {
     }
     const Type* type = typeFor(path);
     if (!type || !type->documentTemplate.create) {
-        services::tell(OPEN_ERROR_CAPTION, QString("%1\nThis kind of file cannot be opened.").arg(path),
+        services::tell(services::OPEN_ERROR_CAPTION, QString("%1\nThis kind of file cannot be opened.").arg(path),
                        core::NoticeIcon::Error);
         return nullptr;
     }
     if (!QFileInfo(path).isFile()) {
-        services::tell(OPEN_ERROR_CAPTION, QString("%1\nThe file was not found.").arg(path),
+        services::tell(services::OPEN_ERROR_CAPTION, QString("%1\nThe file was not found.").arg(path),
                        core::NoticeIcon::Error);
         return nullptr;
     }
@@ -182,10 +180,10 @@ services::Document* DocumentManager::openDocument(const QString& path) {
             return nullptr;
         }
     } catch (const std::exception& error) {
-        services::tell(OPEN_ERROR_CAPTION, QString::fromLocal8Bit(error.what()), core::NoticeIcon::Error);
+        services::tell(services::OPEN_ERROR_CAPTION, QString::fromLocal8Bit(error.what()), core::NoticeIcon::Error);
         return nullptr;
     } catch (...) {
-        services::tell(OPEN_ERROR_CAPTION, "Unknown error type", core::NoticeIcon::Error);
+        services::tell(services::OPEN_ERROR_CAPTION, "Unknown error type", core::NoticeIcon::Error);
         return nullptr;
     }
     // What the document found while loading (a repaired file) may leave it

@@ -30,7 +30,6 @@ namespace gui::app {
 namespace {
 
 constexpr int NORMAL_DPI = 96;
-constexpr const char* NETWORK_EXTENSION = ".grf";
 
 } // namespace
 
@@ -185,7 +184,7 @@ void StartupSequence::showGettingStarted(SptMainFrame& frame) {
 void StartupSequence::autoOpenLastNetwork() {
     for (const QString& path : services::AppSettings::recentFiles()) {
         // A file that has gone since it was last used is passed over quietly.
-        if (path.indexOf(NETWORK_EXTENSION, 1) < 1 || !QFileInfo::exists(path)) {
+        if (path.indexOf(network::NETWORK_EXTENSION, 1) < 1 || !QFileInfo::exists(path)) {
             continue;
         }
         if (m_parts.documents.openDocument(path)) {

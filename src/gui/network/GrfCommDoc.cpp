@@ -13,10 +13,6 @@ namespace gui::network {
 
 namespace {
 
-// The framework's own reports for a file that could not be read or written.
-constexpr const char* OPEN_ERROR_CAPTION = "File Open Error";
-constexpr const char* SAVE_ERROR_CAPTION = "File Error Notice";
-
 constexpr const char* LOG_SAVE_AS_CAPTION = "Save Log File As ...";
 constexpr const char* LOG_FILTER = "Log Files (*.log)";
 
@@ -68,7 +64,7 @@ services::DocumentTemplate GrfCommDoc::documentTemplate(NetworkServicesMaker ser
     return {"Graphics",
             "Graphics File",
             "SPT Graphics Files (*.Grf)",
-            ".grf",
+            NETWORK_EXTENSION,
             "GrfComm.Document",
             "GrfCom Document",
             [services] { return std::make_unique<GrfCommDoc>(services); }};
@@ -85,7 +81,7 @@ bool GrfCommDoc::createNew() {
 bool GrfCommDoc::load(const QString& path) {
     const core::network::DocumentLoad loaded = m_network.load(localPath(path));
     if (loaded.status == core::network::LoadStatus::Refused) {
-        services::tell(OPEN_ERROR_CAPTION, fromStd(loaded.error), core::NoticeIcon::Error);
+        services::tell(services::OPEN_ERROR_CAPTION, fromStd(loaded.error), core::NoticeIcon::Error);
         return false;
     }
     setPath(path);
@@ -105,7 +101,7 @@ bool GrfCommDoc::load(const QString& path) {
 bool GrfCommDoc::store(const QString& path) {
     const core::network::DocumentStore stored = m_network.store(localPath(path));
     if (!stored.file.ok) {
-        services::tell(SAVE_ERROR_CAPTION, fromStd(stored.file.error), core::NoticeIcon::Error);
+        services::tell(services::SAVE_ERROR_CAPTION, fromStd(stored.file.error), core::NoticeIcon::Error);
         return false;
     }
     setPath(path);

@@ -18,6 +18,8 @@ class QAction;
 
 namespace gui::network {
 
+inline constexpr const char* NETWORK_EXTENSION = ".grf";
+
 class LogEditBoxDia;
 
 // Names, groups and log lines are 8-bit texts: files from older installations

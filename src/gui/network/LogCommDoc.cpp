@@ -14,13 +14,6 @@
 
 namespace gui::network {
 
-namespace {
-
-constexpr const char* OPEN_ERROR_CAPTION = "File Open Error";
-constexpr const char* SAVE_ERROR_CAPTION = "File Error Notice";
-
-} // namespace
-
 services::DocumentTemplate LogCommDoc::documentTemplate() {
     return {"Log", "Log File", "Log Files (*.Log)", ".Log", "LogComm.Document", "LogCom Document", [] {
                 return std::make_unique<LogCommDoc>();
@@ -40,7 +33,7 @@ bool LogCommDoc::load(const QString& path) {
     }
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly)) {
-        services::tell(OPEN_ERROR_CAPTION, QString("%1\n%2").arg(path, m_file.errorString()),
+        services::tell(services::OPEN_ERROR_CAPTION, QString("%1\n%2").arg(path, m_file.errorString()),
                        core::NoticeIcon::Error);
         return false;
     }
@@ -53,7 +46,7 @@ bool LogCommDoc::store(const QString& path) {
         return true;
     }
     if (!m_file.seek(0)) {
-        services::tell(SAVE_ERROR_CAPTION, QString("%1\n%2").arg(m_file.fileName(), m_file.errorString()),
+        services::tell(services::SAVE_ERROR_CAPTION, QString("%1\n%2").arg(m_file.fileName(), m_file.errorString()),
                        core::NoticeIcon::Error);
         return false;
     }
@@ -61,14 +54,14 @@ bool LogCommDoc::store(const QString& path) {
     const std::vector<uint8_t> bytes(content.begin(), content.end());
     const core::io::FileResult written = core::io::writeFileAtomically(path.toStdString(), bytes);
     if (!written.ok) {
-        services::tell(SAVE_ERROR_CAPTION, QString::fromStdString(written.error), core::NoticeIcon::Error);
+        services::tell(services::SAVE_ERROR_CAPTION, QString::fromStdString(written.error), core::NoticeIcon::Error);
         return false;
     }
     // The document is the copy from now on, as a saved document is.
     m_file.close();
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly)) {
-        services::tell(OPEN_ERROR_CAPTION, QString("%1\n%2").arg(path, m_file.errorString()),
+        services::tell(services::OPEN_ERROR_CAPTION, QString("%1\n%2").arg(path, m_file.errorString()),
                        core::NoticeIcon::Error);
     }
     setPath(path);

@@ -11,6 +11,10 @@ class QWidget;
 
 namespace gui::services {
 
+// The captions of a document's failures to read or write its file.
+inline constexpr const char* OPEN_ERROR_CAPTION = "File Open Error";
+inline constexpr const char* SAVE_ERROR_CAPTION = "File Error Notice";
+
 class Document : public QObject {
     Q_OBJECT
 public:

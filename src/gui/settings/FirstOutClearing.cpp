@@ -19,7 +19,7 @@ using core::protocol::FIRST_OUT_POINTER_OFFSET;
 
 namespace {
 // Each write and each read is tried once more, at once, when it fails.
-constexpr core::protocol::Attempts TWO_AT_ONCE{2, std::chrono::milliseconds(0)};
+using core::protocol::TWO_AT_ONCE;
 } // namespace
 
 FirstOutClearing::FirstOutClearing(const ConfigCommandContext& context,

@@ -33,7 +33,7 @@ namespace history = core::analysis;
 namespace {
 
 // A second attempt follows a failed first one at once.
-constexpr Attempts TWO_AT_ONCE{2, std::chrono::milliseconds(0)};
+using core::protocol::TWO_AT_ONCE;
 constexpr Attempts ONE{1, std::chrono::milliseconds(0)};
 
 void tell(std::string_view caption, const std::string& text, core::NoticeIcon icon = core::NoticeIcon::None) {
