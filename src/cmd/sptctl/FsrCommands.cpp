@@ -14,7 +14,7 @@ using namespace core::analysis;
 
 namespace {
 
-int runShow(const std::vector<std::string>& words) {
+int runFsrShow(const std::vector<std::string>& words) {
     const Arguments args(words, {}, {"--json"});
     const std::string path = args.onlyPositional("FILE");
     const ReplayReadResult read = readReplayFile(path);
@@ -61,7 +61,7 @@ int runShow(const std::vector<std::string>& words) {
 int runFsr(const std::vector<std::string>& words) {
     const std::vector<std::string> rest(words.begin() + (words.empty() ? 0 : 1), words.end());
     subcommand(words, {"show"});
-    return runShow(rest);
+    return runFsrShow(rest);
 }
 
 } // namespace sptctl

@@ -175,7 +175,7 @@ int runNew(const std::vector<std::string>& words) {
     return 0;
 }
 
-int runShow(const std::vector<std::string>& words) {
+int runGrfShow(const std::vector<std::string>& words) {
     const Arguments args(words, {}, {"--json"});
     const std::string path = args.onlyPositional("FILE");
     const LoadResult loaded = loadNetworkFile(path);
@@ -211,7 +211,7 @@ int runGrf(const std::vector<std::string>& words) {
     if (which == "remove") {
         return runGrfRemove(rest);
     }
-    return which == "import" ? runGrfImport(rest) : runShow(rest);
+    return which == "import" ? runGrfImport(rest) : runGrfShow(rest);
 }
 
 } // namespace sptctl

@@ -13,7 +13,7 @@ using namespace core::settings;
 
 namespace {
 
-int runShow(const std::vector<std::string>& words) {
+int runSptShow(const std::vector<std::string>& words) {
     const Arguments args(words, {}, {});
     const std::string path = args.onlyPositional("FILE");
     // Opened as the document opens it: no CRC check, so that a damaged backup
@@ -70,7 +70,7 @@ void printFileNotice(const SettingsFileResult& result) {
 
 int runSpt(const std::vector<std::string>& words) {
     const std::vector<std::string> rest(words.begin() + (words.empty() ? 0 : 1), words.end());
-    return subcommand(words, {"show", "check"}) == "show" ? runShow(rest) : runCheck(rest);
+    return subcommand(words, {"show", "check"}) == "show" ? runSptShow(rest) : runCheck(rest);
 }
 
 } // namespace sptctl

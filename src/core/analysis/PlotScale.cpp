@@ -8,7 +8,7 @@ namespace {
 
 // An empty range (a strip chart not yet given its span) would divide by zero;
 // it is scaled as a range of one instead.
-float rangeOf(int high, int low) {
+float rangeOrOne(int high, int low) {
     const double range = static_cast<double>(high) - static_cast<double>(low);
     return range == 0.0 ? 1.0F : static_cast<float>(range);
 }
@@ -46,9 +46,9 @@ int tickRound(double value) {
 }
 
 PlotScale::PlotScale(const PlotArea& area, const PlotAxes& axes)
-    : area_(area), sx_(static_cast<float>(area.right - area.left) / rangeOf(axes.xMax, axes.xMin)),
+    : area_(area), sx_(static_cast<float>(area.right - area.left) / rangeOrOne(axes.xMax, axes.xMin)),
       ox_(static_cast<float>(area.right) - static_cast<float>(axes.xMax) * sx_),
-      sy_(static_cast<float>(area.top - area.bottom) / rangeOf(axes.yMax, axes.yMin)),
+      sy_(static_cast<float>(area.top - area.bottom) / rangeOrOne(axes.yMax, axes.yMin)),
       oy_(static_cast<float>(area.top) - static_cast<float>(axes.yMax) * sy_) {}
 
 DevicePoint PlotScale::toDevice(PlotPoint value) const {

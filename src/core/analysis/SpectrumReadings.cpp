@@ -12,7 +12,7 @@ namespace {
 constexpr float FLICKER_SCALE = 420.0F;
 constexpr int THRESHOLD_ZERO_CODE = 232;
 constexpr double THRESHOLD_STEP_DB = 0.25;
-constexpr float GAIN_OFFSET = 11.15F;
+constexpr float GAIN_AT_CODE_ZERO = 11.15F;
 constexpr float GAIN_STEP = 0.045F;
 
 } // namespace
@@ -39,7 +39,7 @@ SpectrumReadings spectrumReadings(const core::protocol::StatusWithData& reply) {
     readings.bandwidthHz = status.flickerBandwidth();
 
     const float perChannel = status.highGain() ? 1000.0F / 10.0F : 100.0F / 10.0F;
-    const float gain = (GAIN_OFFSET - GAIN_STEP * static_cast<float>(status.gainCode())) * perChannel;
+    const float gain = (GAIN_AT_CODE_ZERO - GAIN_STEP * static_cast<float>(status.gainCode())) * perChannel;
     readings.gain = std::clamp(gain, 0.0F, GAIN_LIMIT);
     readings.autoGain = status.autoGain();
     readings.fileLetter = static_cast<char>('A' + status.activeFile());

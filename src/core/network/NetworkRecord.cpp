@@ -8,7 +8,7 @@ namespace core::network {
 
 namespace {
 
-std::size_t slot(int address) {
+std::size_t addressSlot(int address) {
     if (address < 0 || address >= ADDRESS_SLOTS) {
         std::fprintf(stderr, "network record: address %d is outside 0 to 127\n", address);
         std::abort();
@@ -17,11 +17,11 @@ std::size_t slot(int address) {
 }
 
 std::size_t intEntry(std::size_t table, int address) {
-    return table + 4 * slot(address);
+    return table + 4 * addressSlot(address);
 }
 
 std::size_t textEntry(std::size_t table, int address) {
-    return table + TEXT_FIELD_SIZE * slot(address);
+    return table + TEXT_FIELD_SIZE * addressSlot(address);
 }
 
 std::string getText(std::span<const uint8_t> bytes, std::size_t offset) {
@@ -125,17 +125,17 @@ void NetworkRecord::setModelIndex(int address, int32_t index) {
 }
 
 int32_t NetworkRecord::signalTop(int address) const {
-    return io::getS32(bytes, SIGNAL_SCALE + 8 * slot(address));
+    return io::getS32(bytes, SIGNAL_SCALE + 8 * addressSlot(address));
 }
 int32_t NetworkRecord::signalBottom(int address) const {
-    return io::getS32(bytes, SIGNAL_SCALE + 8 * slot(address) + 4);
+    return io::getS32(bytes, SIGNAL_SCALE + 8 * addressSlot(address) + 4);
 }
 void NetworkRecord::setSignalScale(int address, int32_t top, int32_t bottom) {
-    io::putS32(bytes, SIGNAL_SCALE + 8 * slot(address), top);
+    io::putS32(bytes, SIGNAL_SCALE + 8 * addressSlot(address), top);
     setSignalBottom(address, bottom);
 }
 void NetworkRecord::setSignalBottom(int address, int32_t bottom) {
-    io::putS32(bytes, SIGNAL_SCALE + 8 * slot(address) + 4, bottom);
+    io::putS32(bytes, SIGNAL_SCALE + 8 * addressSlot(address) + 4, bottom);
 }
 
 int32_t NetworkRecord::magic() const {
@@ -191,12 +191,12 @@ void NetworkRecord::setBackgroundColour(uint32_t colour) {
 
 LearnRecord NetworkRecord::learn(int address) {
     return LearnRecord(
-        std::span(bytes).subspan(LEARNED + LearnRecord::SIZE * slot(address)).first<LearnRecord::SIZE>());
+        std::span(bytes).subspan(LEARNED + LearnRecord::SIZE * addressSlot(address)).first<LearnRecord::SIZE>());
 }
 
 ConstLearnRecord NetworkRecord::learn(int address) const {
     return ConstLearnRecord(
-        std::span(bytes).subspan(LEARNED + LearnRecord::SIZE * slot(address)).first<LearnRecord::SIZE>());
+        std::span(bytes).subspan(LEARNED + LearnRecord::SIZE * addressSlot(address)).first<LearnRecord::SIZE>());
 }
 
 } // namespace core::network

@@ -13,7 +13,7 @@ std::string kept(std::string_view text) {
     return std::string(text.substr(0, TICK_TEXT_MAX));
 }
 
-std::size_t slot(int position) {
+std::size_t iconSlot(int position) {
     // Positions come from the window's own icon list (at most 32); one outside
     // the table is a fault in the calling code.
     if (position < 0 || position >= ADDRESS_SLOTS) {
@@ -42,7 +42,7 @@ void NetworkTick::silentIcon(std::string_view name) {
 }
 
 TickEntries NetworkTick::polledIcon(int position, const TickIconState& icon, bool logCommErrors) {
-    const std::size_t p = slot(position);
+    const std::size_t p = iconSlot(position);
     TickEntries entries;
     if (logEverything_) {
         entries.status = true;
@@ -66,7 +66,7 @@ TickEntries NetworkTick::polledIcon(int position, const TickIconState& icon, boo
 }
 
 void NetworkTick::iconRemoved(int position) {
-    const std::size_t p = slot(position);
+    const std::size_t p = iconSlot(position);
     std::move(previousFlame_.begin() + static_cast<std::ptrdiff_t>(p) + 1, previousFlame_.end(),
               previousFlame_.begin() + static_cast<std::ptrdiff_t>(p));
     std::move(previousReason_.begin() + static_cast<std::ptrdiff_t>(p) + 1, previousReason_.end(),
@@ -91,11 +91,11 @@ std::optional<Notice> NetworkTick::end(bool logRunning) {
 }
 
 const std::string& NetworkTick::previousFlameText(int position) const {
-    return previousFlame_[slot(position)];
+    return previousFlame_[iconSlot(position)];
 }
 
 const std::string& NetworkTick::previousReasonText(int position) const {
-    return previousReason_[slot(position)];
+    return previousReason_[iconSlot(position)];
 }
 
 Notice initializationResultsNotice(std::string_view notResponding) {

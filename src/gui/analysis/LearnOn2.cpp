@@ -17,7 +17,7 @@ namespace {
 using core::analysis::LearnKind;
 
 // The run's text is cut where the window's text field ended.
-constexpr int TEXT_LIMIT = 128;
+constexpr int PROGRESS_TEXT_LIMIT = 128;
 
 struct Variant {
     const char* caption;
@@ -103,7 +103,7 @@ void LearnOn2::reject() {
 void LearnOn2::refresh() {
     const core::analysis::LearnProgress progress = m_progress();
     m_bar->setValue(progress.percent);
-    m_text->setText(QString::fromStdString(progress.text).left(TEXT_LIMIT));
+    m_text->setText(QString::fromStdString(progress.text).left(PROGRESS_TEXT_LIMIT));
     if (progress.finished && !m_ok->isEnabled()) {
         m_ok->setEnabled(true);
         m_ok->setDefault(true);

@@ -25,7 +25,7 @@ namespace gui::network {
 namespace {
 
 // Names and groups fill 16-byte fields of the network record.
-constexpr int TEXT_LIMIT = static_cast<int>(core::network::MAX_TEXT_LENGTH);
+constexpr int FIELD_TEXT_LIMIT = static_cast<int>(core::network::MAX_TEXT_LENGTH);
 
 // The framework's own complaint about a field.
 void complain(const std::string& text) {
@@ -51,12 +51,12 @@ AddScannerDia::AddScannerDia(QStringList networkSerials, const QStringList& grou
         new QRegularExpressionValidator(QRegularExpression("[0-9]{0,6}"), m_serialEdit));
     m_nameEdit = new QLineEdit;
     m_nameEdit->setObjectName("nameEdit");
-    m_nameEdit->setMaxLength(TEXT_LIMIT);
+    m_nameEdit->setMaxLength(FIELD_TEXT_LIMIT);
     m_groupCombo = new QComboBox;
     m_groupCombo->setObjectName("groupCombo");
     m_groupCombo->setEditable(true);
     m_groupCombo->setInsertPolicy(QComboBox::InsertAlphabetically);
-    m_groupCombo->lineEdit()->setMaxLength(TEXT_LIMIT);
+    m_groupCombo->lineEdit()->setMaxLength(FIELD_TEXT_LIMIT);
     QStringList sorted = groups;
     sorted.sort(Qt::CaseInsensitive);
     m_groupCombo->addItems(sorted);

@@ -14,7 +14,7 @@ using core::NoticeIcon;
 
 namespace {
 
-Notices* installed = nullptr;
+Notices* installedNotices = nullptr;
 
 QMessageBox::Icon boxIcon(NoticeIcon icon) {
     switch (icon) {
@@ -90,11 +90,11 @@ private:
 
 Notices& Notices::current() {
     static DialogNotices dialogs;
-    return installed ? *installed : dialogs;
+    return installedNotices ? *installedNotices : dialogs;
 }
 
 void Notices::install(Notices* notices) {
-    installed = notices;
+    installedNotices = notices;
 }
 
 NoticeAnswer tell(const QString& caption, const QString& text, NoticeIcon icon) {

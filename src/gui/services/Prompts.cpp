@@ -11,7 +11,7 @@
 namespace gui::services {
 
 namespace {
-Prompts* installed = nullptr;
+Prompts* installedPrompts = nullptr;
 
 std::optional<QString> chosen(const QString& path) {
     if (path.isEmpty()) {
@@ -23,11 +23,11 @@ std::optional<QString> chosen(const QString& path) {
 
 Prompts& Prompts::current() {
     static DialogPrompts dialogs;
-    return installed ? *installed : dialogs;
+    return installedPrompts ? *installedPrompts : dialogs;
 }
 
 void Prompts::install(Prompts* prompts) {
-    installed = prompts;
+    installedPrompts = prompts;
 }
 
 std::optional<QString> DialogPrompts::openFile(const QString& caption, const QString& filter,
