@@ -4,6 +4,7 @@
 // used by the port only before the worker starts and after it has ended.
 #include "core/link/CommQueue.h"
 #include "core/link/CommWakeup.h"
+#include "core/link/ExchangeEnded.h"
 #include "core/link/SerialLine.h"
 
 #include <atomic>
@@ -31,6 +32,7 @@ struct CommLinkState {
     std::atomic<uint32_t> totalMessages{0};
     std::atomic<uint32_t> totalErrors{0};
     CommWakeup wakeup;
+    ExchangeEnded exchangeEnded;
 };
 
 } // namespace core::link

@@ -43,6 +43,7 @@ void CommWorker::run() {
         if (exchange(*message, request)) {
             extendHold(request);
         }
+        state_.exchangeEnded.raise();
         std::this_thread::sleep_for(AFTER_EXCHANGE);
     }
 }

@@ -1,10 +1,12 @@
 #include "LinkFixture.h"
+#include "core/link/ExchangeEnded.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <poll.h>
 
 using namespace linktest;
 using core::link::COMM_CRC_ERROR;
@@ -108,6 +110,26 @@ TEST_F(CommWorkerTest, EachOutcomeOfAnExchangeLeavesTheLineCleanForTheNext) {
         errorsBefore = port_->state().totalErrors.load();
     }
     EXPECT_EQ(port_->state().totalMessages.load(), 8u);
+}
+
+TEST_F(CommWorkerTest, EveryEndedExchangeIsToldOnTheDescriptorOwnersWaitOn) {
+    const core::link::ExchangeEnded& ended = port_->state().exchangeEnded;
+    ASSERT_GE(ended.fd(), 0);
+    const auto raised = [&ended](int waitMs) {
+        pollfd watched{ended.fd(), POLLIN, 0};
+        return ::poll(&watched, 1, waitMs) == 1;
+    };
+    CommMessage& status = registerPoll(0, 1);
+    EXPECT_FALSE(raised(0)) << "nothing has been exchanged yet";
+
+    const Bytes answers[] = {goodReply(1, STATUS_REPLY_LENGTH), corrupted(goodReply(1, STATUS_REPLY_LENGTH))};
+    for (const Bytes& answer : answers) {
+        peer_->setScript([&answer](const Bytes&) { return PtyPeer::Answer{answer}; });
+        exchange(status);
+        EXPECT_TRUE(raised(2000));
+        ended.clear();
+        EXPECT_FALSE(raised(0)) << "cleared, and no exchange since";
+    }
 }
 
 TEST_F(CommWorkerTest, NoReplyExpectedCompletesWithoutReading) {
