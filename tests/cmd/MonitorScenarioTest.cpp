@@ -72,44 +72,62 @@ protected:
         return std::string(bytes.begin(), bytes.end());
     }
 
-    // The monitor's JSON lines until `address` reads as `matches` says.
-    template <typename Match>
-    static std::optional<JsonValue> waitFor(RunningSptctl& monitor, int address, Match matches) {
-        while (const auto line = monitor.nextLine()) {
-            JsonValue reading = parseJson(*line);
-            if (reading["address"].integer() == address && matches(reading)) {
-                return reading;
+    EnvironmentValue config{"XDG_CONFIG_HOME", folder.file("config")};
+};
+
+// The monitor's JSON lines, every one kept: what happens on the line at one
+// moment is told in the order the exchanges end, so each reading is looked
+// for among all those after the event it follows.
+class Readings {
+public:
+    explicit Readings(RunningSptctl& monitor) : m_monitor(monitor) {}
+
+    // The position of the first reading from `from` on in which `address`
+    // reads as `matches` says; nothing once the monitor has stopped telling.
+    template <typename Match> std::optional<std::size_t> find(int address, Match matches, std::size_t from = 0) {
+        for (std::size_t p = from;; ++p) {
+            if (p == m_seen.size()) {
+                const auto line = m_monitor.nextLine();
+                if (!line) {
+                    return std::nullopt;
+                }
+                m_seen.push_back(parseJson(*line));
+            }
+            if (m_seen[p]["address"].integer() == address && matches(m_seen[p])) {
+                return p;
             }
         }
-        return std::nullopt;
     }
 
-    EnvironmentValue config{"XDG_CONFIG_HOME", folder.file("config")};
+    const JsonValue& operator[](std::size_t position) const { return m_seen[position]; }
+
+private:
+    RunningSptctl& m_monitor;
+    std::vector<JsonValue> m_seen;
 };
 
 TEST_F(MonitorScenarioTest, SeesTheTripWithItsReasonAndTheScannerThatMissedPolls) {
     RunningSptctl monitor({"monitor", network(), "--port", link(), "--log", "--json"});
+    Readings readings(monitor);
     const auto flameOn = [](const JsonValue& reading) { return reading["state"].text() == "flameOn"; };
-    ASSERT_TRUE(waitFor(monitor, 4, flameOn)) << monitor.errors();
-    ASSERT_TRUE(waitFor(monitor, 5, flameOn)) << monitor.errors();
+    ASSERT_TRUE(readings.find(4, flameOn)) << monitor.errors();
+    ASSERT_TRUE(readings.find(5, flameOn)) << monitor.errors();
 
     PlayedScenario scenario(bus, server,
                             "0.1 reason 4 7\n"
                             "0.1 flame 4 off\n"
                             "1.5 flame 4 on\n"
                             "1.5 silent 5 2\n");
-    const auto tripped =
-        waitFor(monitor, 4, [](const JsonValue& r) { return r["state"].text() == "flameOff"; });
+    const auto tripped = readings.find(4, [](const JsonValue& r) { return r["state"].text() == "flameOff"; });
     ASSERT_TRUE(tripped);
-    EXPECT_EQ((*tripped)["reasonText"].text(), "Signal Below Threshold");
-    EXPECT_TRUE(waitFor(monitor, 4, flameOn));
-    const auto missed =
-        waitFor(monitor, 5, [](const JsonValue& r) { return r["errorText"].text() == "TOUT"; });
+    EXPECT_EQ(readings[*tripped]["reasonText"].text(), "Signal Below Threshold");
+    EXPECT_TRUE(readings.find(4, flameOn, *tripped));
+    const auto missed = readings.find(5, [](const JsonValue& r) { return r["errorText"].text() == "TOUT"; }, *tripped);
     ASSERT_TRUE(missed);
-    EXPECT_GE((*missed)["commErrors"].integer(), 1);
-    const auto back = waitFor(monitor, 5, [](const JsonValue& r) { return r["commErrors"].integer() == 0; });
+    EXPECT_GE(readings[*missed]["commErrors"].integer(), 1);
+    const auto back = readings.find(5, [](const JsonValue& r) { return r["commErrors"].integer() == 0; }, *missed);
     ASSERT_TRUE(back);
-    EXPECT_EQ((*back)["state"].text(), "flameOn");
+    EXPECT_EQ(readings[*back]["state"].text(), "flameOn");
     EXPECT_EQ(scenario.refusals(), std::vector<std::string>{});
 
     monitor.signal(SIGTERM);

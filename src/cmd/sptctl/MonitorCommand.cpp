@@ -8,6 +8,7 @@
 #include "UserSettings.h"
 
 #include "core/io/StopSignals.h"
+#include "core/link/ExchangeEnded.h"
 #include "core/network/NetworkDocument.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <poll.h>
 #include <set>
 #include <unistd.h>
 
@@ -85,19 +87,43 @@ std::vector<ScannerReading> readingsOf(const MonitorNetwork& network) {
     return readings;
 }
 
+enum class Output { Table, JsonLines, Nothing };
+
 // Prints the readings as the output asks: the whole table on a terminal,
 // otherwise a JSON line for each scanner whose state changed. False once
 // standard output can no longer be written.
-bool print(bool table, const std::string& title, const std::vector<ScannerReading>& readings,
+bool print(Output output, const std::string& title, const std::vector<ScannerReading>& readings,
            const std::vector<std::size_t>& changed, const std::tm& now) {
-    if (table) {
+    switch (output) {
+    case Output::Table:
         std::cout << tableScreen(title, readings, now) << std::flush;
-    } else {
+        break;
+    case Output::JsonLines:
         for (const std::size_t p : changed) {
             std::cout << readingJson(readings[p], now).text() << std::endl;
         }
+        break;
+    case Output::Nothing:
+        break;
     }
     return static_cast<bool>(std::cout);
+}
+
+enum class Wake { Stop, ExchangeEnded, Timeout };
+
+// Sleeps until a stop is asked for, an exchange on the line ends, or `until`.
+Wake waitForWork(core::io::StopSignals& signals, const core::link::ExchangeEnded& ended, Clock::time_point until) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+    pollfd watched[2] = {{signals.fd(), POLLIN, 0}, {ended.fd(), POLLIN, 0}};
+    const int ready = ::poll(watched, 2, static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
+    if (signals.waitForStop(std::chrono::milliseconds(0))) {
+        return Wake::Stop;
+    }
+    if (ready > 0 && (watched[1].revents & POLLIN) != 0) {
+        ended.clear();
+        return Wake::ExchangeEnded;
+    }
+    return Wake::Timeout;
 }
 
 // What the monitor tells the broker about itself (PREFIX/info).
@@ -182,12 +208,25 @@ int runMonitor(const std::vector<std::string>& words) {
         const bool table = !args.flag("--json") && ::isatty(STDOUT_FILENO) == 1;
         const std::string title = "sptctl monitor " + networkFile + " on " + portPath;
         StateChanges changes;
-        auto next = Clock::now() + MONITOR_TICK;
-        while (!signals.waitForStop(std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()))) {
+        const core::link::ExchangeEnded& ended = session->port().state().exchangeEnded;
+        auto nextTick = Clock::now() + MONITOR_TICK;
+        bool ticked = false;
+        for (;;) {
+            const Wake wake = waitForWork(signals, ended, nextTick);
+            if (wake == Wake::Stop) {
+                break;
+            }
             const auto now = Clock::now();
-            if (now < next) {
+            const bool tickDue = now >= nextTick;
+            // After the first tick (which logs every scanner as it stands, as
+            // the window's does) an ended exchange is taken at once and the
+            // icon's next request queued behind the others: a flame change is
+            // told as soon as its reply is in, and the line never waits for
+            // the tick.
+            if (!tickDue && !(ticked && wake == Wake::ExchangeEnded)) {
                 continue;
             }
+            ticked = true;
             network.tick(now);
             const std::tm local = core::network::localTimeNow();
             const std::vector<ScannerReading> readings = readingsOf(network);
@@ -198,12 +237,16 @@ int runMonitor(const std::vector<std::string>& words) {
                 }
             }
             // A reader that went away (`| head`) ends the watch like a
-            // signal, with the log closed.
-            if (!print(table, title, readings, changed, local)) {
+            // signal, with the log closed. The table is drawn on the tick
+            // only, for the eye.
+            const Output output = !table ? Output::JsonLines : tickDue ? Output::Table : Output::Nothing;
+            if (!print(output, title, readings, changed, local)) {
                 break;
             }
-            // A tick that came late does not make the next ones come faster.
-            next = std::max(next + MONITOR_TICK, now + MONITOR_TICK / 2);
+            if (tickDue) {
+                // A tick that came late does not make the next ones come faster.
+                nextTick = std::max(nextTick + MONITOR_TICK, now + MONITOR_TICK / 2);
+            }
         }
         if (publisher) {
             document.log().setEntryAdded({});

@@ -2,10 +2,11 @@
 // The network window without a window, for `sptctl monitor`: one icon poll
 // cycle per scanner of the network file, each with its own message on the
 // port, driven by the network window's own tick (core::network::tickIcons and
-// NetworkTick) and logging into the network's log as the window does. It
-// reads identity pages on its own schedule (core::network::IdentitySchedule)
-// instead of the window's refresh of one icon per tick, so that on a busy
-// line a flame change is seen within a round of status requests.
+// NetworkTick) and logging into the network's log as the window does. Its
+// owner also ticks it whenever an exchange ends, and it reads identity pages
+// on its own schedule (core::network::IdentitySchedule) instead of the
+// window's refresh of one icon per tick, so that on a busy line a flame
+// change is seen within a round of status requests.
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
 #include "core/network/IconPoll.h"
