@@ -21,8 +21,6 @@ namespace cmdtest {
 
 namespace {
 
-const std::string SPTCTL = SPT_BINARY_DIR "/src/cmd/sptctl";
-
 // Far beyond any command here (the slowest waits a few link time-outs of about
 // a second each), so that only a hung sptctl reaches it.
 constexpr auto RUN_LIMIT = std::chrono::seconds(60);

@@ -14,6 +14,9 @@
 
 namespace cmdtest {
 
+// The program under test, from this build.
+inline const std::string SPTCTL = SPT_BINARY_DIR "/src/cmd/sptctl";
+
 struct Outcome {
     // The exit code; -1 when sptctl did not exit by itself in time.
     int exitCode = -1;

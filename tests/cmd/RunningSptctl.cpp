@@ -1,5 +1,7 @@
 #include "RunningSptctl.h"
 
+#include "CmdTestSupport.h"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -15,8 +17,6 @@ extern char** environ;
 namespace cmdtest {
 
 namespace {
-
-const std::string SPTCTL = SPT_BINARY_DIR "/src/cmd/sptctl";
 
 // Far beyond a monitor's orderly end (it finishes its tick and its log).
 constexpr auto END_LIMIT = std::chrono::seconds(20);

@@ -1,5 +1,7 @@
 #include "TerminalSptctl.h"
 
+#include "CmdTestSupport.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,12 +15,6 @@
 extern char** environ;
 
 namespace cmdtest {
-
-namespace {
-
-const std::string SPTCTL = SPT_BINARY_DIR "/src/cmd/sptctl";
-
-} // namespace
 
 TerminalSptctl::TerminalSptctl(const std::vector<std::string>& arguments, const std::string& tmpdir) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);

@@ -29,7 +29,7 @@ using core::settings::FileRecord;
 using Clock = LearnRun::Clock;
 
 constexpr uint8_t ADDRESS = 1;
-constexpr LearnIntervals FAST{std::chrono::milliseconds(1), std::chrono::milliseconds(1),
+constexpr LearnIntervals FAST_LEARN{std::chrono::milliseconds(1), std::chrono::milliseconds(1),
                               std::chrono::milliseconds(1), std::chrono::milliseconds(1),
                               std::chrono::milliseconds(1)};
 
@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         PortOnSimLineTest::SetUp();
         procedure = std::make_unique<core::protocol::ExchangeProcedure>(*port, message);
-        run = std::make_unique<LearnRun>(*procedure, ADDRESS, data, FAST);
+        run = std::make_unique<LearnRun>(*procedure, ADDRESS, data, FAST_LEARN);
     }
     void TearDown() override {
         run.reset();

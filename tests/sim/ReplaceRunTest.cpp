@@ -34,7 +34,7 @@ using Clock = ReplaceRun::Clock;
 
 constexpr uint8_t OLD_ADDRESS = 4;
 constexpr uint8_t FACTORY_ADDRESS = 100;
-constexpr ReplaceIntervals FAST{std::chrono::milliseconds(1), std::chrono::milliseconds(1),
+constexpr ReplaceIntervals FAST_REPLACE{std::chrono::milliseconds(1), std::chrono::milliseconds(1),
                                 std::chrono::milliseconds(1)};
 // Long enough to see in the trace, short enough for the suite.
 constexpr std::chrono::milliseconds PAUSE{200};
@@ -178,7 +178,7 @@ class ReplaceRunTest : public ReplaceFixture, public testing::WithParamInterface
 
 TEST_P(ReplaceRunTest, CarriesAddressAndSettingsToTheNewScanner) {
     const ReplaceCase& c = GetParam();
-    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {123456, 712345}, FAST);
+    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {123456, 712345}, FAST_REPLACE);
     const sim::ScannerSetup fresh{FACTORY_ADDRESS, 765432, c.newFirmware};
     newSmoothingFixed = c.smoothingFixed;
     const std::vector<Notice> told = replace(run, fresh, "765432");
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReplaceCase>& info) { return info.param.name; });
 
 TEST_F(ReplaceRunTest, WaitsBeforeTheSmoothingStep) {
-    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {}, {FAST.saveRetry, FAST.restoreWait, PAUSE});
+    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {}, {FAST_REPLACE.saveRetry, FAST_REPLACE.restoreWait, PAUSE});
     replace(run, {FACTORY_ADDRESS, 765432, {6, 0}}, "765432");
     ASSERT_EQ(run.outcome(), ReplaceOutcome::Replaced);
     const std::vector<long long> writes = frameTimes(WRITE_CONFIG_PAGE);
@@ -242,7 +242,7 @@ class ReplaceRefusalTest : public ReplaceFixture, public testing::WithParamInter
 
 TEST_P(ReplaceRefusalTest, WritesNothingAndEndsWithoutSettings) {
     const RefusalCase& c = GetParam();
-    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {}, {FAST.saveRetry, PAUSE, FAST.smoothingWait});
+    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {}, {FAST_REPLACE.saveRetry, PAUSE, FAST_REPLACE.smoothingWait});
     const std::vector<Notice> told = replace(run, c.newScanner, std::to_string(c.newScanner.serial));
     EXPECT_EQ(run.outcome(), ReplaceOutcome::ReplacedWithoutSettings);
     EXPECT_EQ(told, (std::vector<Notice>{
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, ReplaceRefusalTest,
                          [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 TEST_F(ReplaceRunTest, ASerialAlreadyInTheNetworkIsAskedAbout) {
-    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {123456, 712345}, FAST);
+    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {123456, 712345}, FAST_REPLACE);
     // The operator types the serial of the scanner at address 1 and says No,
     // then gives up.
     const std::vector<Notice> told =
@@ -287,7 +287,7 @@ TEST_F(ReplaceRunTest, ASerialAlreadyInTheNetworkIsAskedAbout) {
 }
 
 TEST_F(ReplaceRunTest, NoUnitWithThatSerialIsANoteAndTheSettingsAreKept) {
-    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {}, FAST);
+    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {}, FAST_REPLACE);
     const std::vector<Notice> told = replace(run, {FACTORY_ADDRESS, 765432, {6, 0}}, "111111");
     EXPECT_EQ(note, assignmentNote("111111"));
     EXPECT_EQ(told, (std::vector<Notice>{replaceNowQuestion(true), keptSettingsNotice(run.keptFile())}));
@@ -296,7 +296,7 @@ TEST_F(ReplaceRunTest, NoUnitWithThatSerialIsANoteAndTheSettingsAreKept) {
 }
 
 TEST_F(ReplaceRunTest, AUnitThatStopsAnsweringMidwayIsATimeOutBox) {
-    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {}, FAST);
+    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {}, FAST_REPLACE);
     atSwap = [this] {
         sim::FaultSettings faults;
         faults.shortEvery = 1;
@@ -311,7 +311,7 @@ TEST_F(ReplaceRunTest, AUnitThatStopsAnsweringMidwayIsATimeOutBox) {
 }
 
 TEST_F(ReplaceRunTest, SettingsNeverSavedLeaveNothingBehind) {
-    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {}, FAST);
+    ReplaceRun run(*procedure, OLD_ADDRESS, "Boiler 4", {}, FAST_REPLACE);
     const std::filesystem::path backup = folder.file("old.spt");
     ASSERT_TRUE(core::settings::writeSettingsFile(backup, oldImage).ok());
     run.startWithFile(backup, Clock::now());

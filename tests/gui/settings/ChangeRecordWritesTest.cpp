@@ -21,11 +21,6 @@ using gui::settings::DeviceConfigDia;
 
 namespace {
 
-const sim::ScannerSetup MODEL_4{1, 712345, {6, 0}};
-
-void fill(const QWidget& dialog, const char* name, const QString& text) {
-    dialog.findChild<QLineEdit*>(name)->setText(text);
-}
 
 std::vector<core::audit::ChangeRecord> records() {
     std::string text;

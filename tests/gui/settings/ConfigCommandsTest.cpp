@@ -34,7 +34,6 @@ namespace {
 const sim::ScannerSetup MODEL_1{1, 123456, {6, 0}};
 const sim::ScannerSetup MODEL_1_FW55{1, 123456, {5, 5}};
 const sim::ScannerSetup MODEL_3{1, 612345, {6, 0}};
-const sim::ScannerSetup MODEL_4{1, 712345, {6, 0}};
 
 const QString TEST_CURRENT_1 = "01 48 00 01";
 const QString TEST_CURRENT_2 = "01 49 00 01";

@@ -21,15 +21,10 @@ using gui::settings::DeviceConfigDia;
 
 namespace {
 
-const sim::ScannerSetup MODEL_4{1, 712345, {6, 0}};
 const sim::ScannerSetup MODEL_4_WITHOUT_BLUETOOTH{1, 712345, {6, 0}, false, false};
 
 QString field(const QWidget& dialog, const char* name) {
     return dialog.findChild<QLineEdit*>(name)->text();
-}
-
-void fill(const QWidget& dialog, const char* name, const QString& text) {
-    dialog.findChild<QLineEdit*>(name)->setText(text);
 }
 
 // Presses OK; true when the dialog refused the entries and stays open.

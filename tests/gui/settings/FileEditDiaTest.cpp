@@ -47,7 +47,7 @@ namespace {
 
 constexpr int ADDRESS = 1;
 // WriteFile frames to the scanner at ADDRESS, as the trace writes them.
-const QString WRITE_FILE = "01 43 01";
+const QString FILE_WRITE_FRAME = "01 43 01";
 
 core::settings::FileRecord activeRecord(const sim::Bus& bus) {
     const core::settings::SettingsImage image = *bus.settings(ADDRESS);
@@ -257,11 +257,11 @@ void FileEditDiaTest::gainConfigurationIsWrittenOnlyWhenItChanges() {
         QVERIFY(!editor().editBusy());
         QVERIFY(check->isChecked());
         QTest::qWait(300);
-        QCOMPARE(m_line->framesReceived(WRITE_FILE), 0);
+        QCOMPARE(m_line->framesReceived(FILE_WRITE_FRAME), 0);
         QCOMPARE(activeRecord(m_line->bus).automaticGain(), automatic);
     } else {
         QVERIFY(guitest::waitFor(
-            [&] { return m_line->framesReceived(WRITE_FILE) == 1 && !editor().editBusy(); }));
+            [&] { return m_line->framesReceived(FILE_WRITE_FRAME) == 1 && !editor().editBusy(); }));
         QCOMPARE(activeRecord(m_line->bus).automaticGain(), !automatic);
         QVERIFY(guitest::waitFor([&] { return check->isChecked(); }));
     }
@@ -311,10 +311,10 @@ void FileEditDiaTest::sliderReleaseWritesItsCode() {
         return identityShown() && editor().fileNumber() == 0 &&
                editor().findChild<QSlider*>(qPrintable(slider))->isEnabled();
     }));
-    const int writes = m_line->framesReceived(WRITE_FILE);
+    const int writes = m_line->framesReceived(FILE_WRITE_FRAME);
     dragTo(qPrintable(slider), position);
     QVERIFY(guitest::waitFor(
-        [&] { return m_line->framesReceived(WRITE_FILE) == writes + 1 && !editor().editBusy(); }));
+        [&] { return m_line->framesReceived(FILE_WRITE_FRAME) == writes + 1 && !editor().editBusy(); }));
     const core::settings::FileRecord record = activeRecord(m_line->bus);
     QCOMPARE(int{gain ? record.manualGain() : record.threshold()}, code);
 }
@@ -388,7 +388,7 @@ void FileEditDiaTest::portClosedUnderTheEditorIsLeftAlone() {
     }));
     QCOMPARE(m_session->notices.captions(), QStringList{"Setup Error"});
     QCOMPARE(m_session->notices.texts(), QStringList{"Communications Failure"});
-    QCOMPARE(m_line->framesReceived(WRITE_FILE), 0);
+    QCOMPARE(m_line->framesReceived(FILE_WRITE_FRAME), 0);
     dia.reset();
 }
 
@@ -400,10 +400,10 @@ void FileEditDiaTest::quickFrequencyClicksAreWrittenOnce() {
     for (int click = 0; click < 3; ++click) {
         up->click();
     }
-    QVERIFY(guitest::waitFor([&] { return m_line->framesReceived(WRITE_FILE) >= 1 && !editor().editBusy(); },
+    QVERIFY(guitest::waitFor([&] { return m_line->framesReceived(FILE_WRITE_FRAME) >= 1 && !editor().editBusy(); },
                              10000));
     QVERIFY(!editor().findChild<QTimer*>("frequencyWrite")->isActive());
-    QCOMPARE(m_line->framesReceived(WRITE_FILE), 1);
+    QCOMPARE(m_line->framesReceived(FILE_WRITE_FRAME), 1);
     QCOMPARE(int{activeRecord(m_line->bus).flickerFrequency()}, before + 6);
 }
 
@@ -427,7 +427,7 @@ void FileEditDiaTest::bandwidthClickKeepsTheBandInsideTheRange() {
                                                     record.solarLogicDisabled(), record.flameLogicDisabled()};
     QVERIFY(editOnScanner(core::settings::LearnedSetpointsEdit{
         record.threshold(), static_cast<uint8_t>(frequency), static_cast<uint8_t>(bandwidth), logic}));
-    const int writesBefore = m_line->framesReceived(WRITE_FILE);
+    const int writesBefore = m_line->framesReceived(FILE_WRITE_FRAME);
 
     openEditor();
     QVERIFY(guitest::waitFor([&] {
@@ -436,7 +436,7 @@ void FileEditDiaTest::bandwidthClickKeepsTheBandInsideTheRange() {
     }));
     editor().findChild<QToolButton*>(button)->click();
     QVERIFY(guitest::waitFor(
-        [&] { return m_line->framesReceived(WRITE_FILE) == writesBefore + 1 && !editor().editBusy(); },
+        [&] { return m_line->framesReceived(FILE_WRITE_FRAME) == writesBefore + 1 && !editor().editBusy(); },
         10000));
     QCOMPARE(int{activeRecord(m_line->bus).flickerBandwidth()}, written);
     QCOMPARE(int{activeRecord(m_line->bus).flickerFrequency()}, frequency);
@@ -467,7 +467,7 @@ void FileEditDiaTest::editWithProgrammingOffIsRefused() {
     QVERIFY(!dia.editBusy());
     // Long enough for a write to have reached the scanner had one started.
     QTest::qWait(300);
-    QCOMPARE(m_line->framesReceived(WRITE_FILE), 0);
+    QCOMPARE(m_line->framesReceived(FILE_WRITE_FRAME), 0);
     QCOMPARE(activeRecord(m_line->bus).threshold(), threshold);
 
     // The password unlocks, and starts the programming timer.
@@ -573,7 +573,7 @@ void FileEditDiaTest::windowStaysResponsiveWhileAnEditRetries() {
     QCOMPARE(m_session->notices.shown[static_cast<std::size_t>(index)].icon, core::NoticeIcon::Error);
     QVERIFY(!editor().editBusy());
     QVERIFY2(ticks > 20, qPrintable(QString("%1 ticks").arg(ticks)));
-    QCOMPARE(m_line->framesReceived(WRITE_FILE), 0);
+    QCOMPARE(m_line->framesReceived(FILE_WRITE_FRAME), 0);
 }
 
 void FileEditDiaTest::sbScannerChangesOnlyWithFactoryAccess() {
@@ -611,10 +611,10 @@ void FileEditDiaTest::sbScannerChangesOnlyWithFactoryAccess() {
     // would run the check again) asks, and both are written.
     for (int change = 0; change < 2; ++change) {
         QVERIFY(guitest::waitFor([&] { return !editor().editBusy(); }));
-        const int writes = m_line->framesReceived(WRITE_FILE);
+        const int writes = m_line->framesReceived(FILE_WRITE_FRAME);
         dragThresholdTo(50 + change * 10);
         QVERIFY(guitest::waitFor(
-            [&] { return m_line->framesReceived(WRITE_FILE) == writes + 1 && !editor().editBusy(); }));
+            [&] { return m_line->framesReceived(FILE_WRITE_FRAME) == writes + 1 && !editor().editBusy(); }));
     }
     QCOMPARE(m_session->prompts.dialogNames.size(), 2);
     QVERIFY(activeRecord(m_line->bus).threshold() != 255);
@@ -646,7 +646,7 @@ void FileEditDiaTest::keyOnTheThresholdSliderWritesItsPosition() {
     QTest::keyClick(slider, Qt::Key_Home);
     QVERIFY(slider->value() != before);
     QVERIFY(guitest::waitFor([&] { return activeRecord(m_line->bus).threshold() == 255; }));
-    QCOMPARE(m_line->framesReceived(WRITE_FILE), 1);
+    QCOMPARE(m_line->framesReceived(FILE_WRITE_FRAME), 1);
 }
 
 GUITEST_MAIN(FileEditDiaTest)

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -98,6 +99,10 @@ int pressOk(QDialog& dialog) {
         ok->click();
     }
     return dialog.result();
+}
+
+void EditorFixture::fill(const QWidget& dialog, const char* name, const QString& text) {
+    dialog.findChild<QLineEdit*>(name)->setText(text);
 }
 
 } // namespace guitest

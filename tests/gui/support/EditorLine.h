@@ -23,6 +23,13 @@ class QTimer;
 namespace guitest {
 
 struct EditorFixture : ScanFixture {
+    // A model 4 scanner of firmware 6.0 at address 1: the configuration
+    // commands' usual subject.
+    static inline const sim::ScannerSetup MODEL_4{1, 712345, {6, 0}};
+
+    // Types `text` into the dialog's line edit named `name`.
+    static void fill(const QWidget& dialog, const char* name, const QString& text);
+
     // A line with the scanner `setup`, and an editor on it that has read the
     // scanner's settings once. Programming needs no password.
     [[nodiscard]] bool startEditorFixture(const sim::ScannerSetup& setup);

@@ -24,7 +24,7 @@ bool registerTestClass(std::string_view name, TestClassRunner run);
 
 #define GUITEST_MAIN(TestObject)                                                                             \
     namespace {                                                                                              \
-    const bool testClassRegistered = guitest::registerTestClass(#TestObject, [](int argc, char** argv) {     \
+    const bool testClassRegistered##TestObject = guitest::registerTestClass(#TestObject, [](int argc, char** argv) {     \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                   \
         QApplication app(argc, argv);                                                                        \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
