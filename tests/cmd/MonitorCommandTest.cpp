@@ -11,6 +11,7 @@
 #include "core/protocol/CommandSet.h"
 #include "sim/SteeringCommands.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -173,24 +174,29 @@ TEST_F(MonitorCommandTest, FlameOutEntriesKeepTheirReasons) {
 
 // The window reads one identity page per tick; the monitor reads them at
 // start, after a change, and otherwise once a minute, so that a busy line
-// serves status requests.
+// serves status requests, and it reads them beside the status requests, not
+// in their place.
 TEST_F(MonitorCommandTest, IdentityPagesAreReadAtStartAndAfterAChangeOnly) {
     const std::string trace = folder.file("trace");
     ASSERT_TRUE(server.setTrace(trace));
     const core::protocol::CommandSet commands;
-    const auto identityReads = [&](int address) {
+    const auto traceEnding = [](const core::protocol::RequestFrame& frame) {
         std::string hex;
-        for (const uint8_t byte : simtest::withCrc(commands.readIdentity(static_cast<uint8_t>(address)))) {
+        for (const uint8_t byte : simtest::withCrc(frame)) {
             char text[4];
             std::snprintf(text, sizeof text, " %02X", byte);
             hex += text;
         }
-        int count = 0;
+        return hex;
+    };
+    const auto frames = [&] {
         const std::vector<uint8_t> bytes = readBytes(trace);
-        for (const std::string& line : linesOf(std::string(bytes.begin(), bytes.end()))) {
-            count += line.ends_with(hex);
-        }
-        return count;
+        return linesOf(std::string(bytes.begin(), bytes.end()));
+    };
+    const auto identityReads = [&](int address) {
+        const std::string page = traceEnding(commands.readIdentity(static_cast<uint8_t>(address)));
+        const auto lines = frames();
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.ends_with(page); });
     };
     RunningSptctl monitor({"monitor", network(), "--port", link(), "--no-log", "--json"});
     for (const int address : {1, 4, 5}) {
@@ -206,6 +212,15 @@ TEST_F(MonitorCommandTest, IdentityPagesAreReadAtStartAndAfterAChangeOnly) {
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(identityReads(4), 2);
     EXPECT_EQ(identityReads(5), 1);
+    const auto lines = frames();
+    const std::string page4 = traceEnding(commands.readIdentity(4));
+    const auto changePage = std::find_if(lines.rbegin(), lines.rend(), [&](const std::string& line) {
+        return line.ends_with(page4);
+    });
+    ASSERT_NE(changePage, lines.rend());
+    ASSERT_NE(std::next(changePage), lines.rend());
+    EXPECT_TRUE(std::next(changePage)->ends_with(traceEnding(commands.readStatus(4))))
+        << "the page takes the turn of " << *std::next(changePage);
     monitor.signal(SIGTERM);
     EXPECT_EQ(monitor.finish(), 0) << monitor.errors();
 }

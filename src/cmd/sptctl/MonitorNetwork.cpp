@@ -1,10 +1,19 @@
 #include "MonitorNetwork.h"
 
 #include "core/network/NetworkEditing.h"
+#include "core/protocol/RequestFrame.h"
 
 #include <utility>
 
 namespace sptctl {
+
+namespace {
+
+// The page messages' owner keys: above every scanner address, so that the
+// queue never takes one for a second icon of the same scanner.
+constexpr int32_t PAGE_OWNER_KEYS = 256;
+
+} // namespace
 
 using core::network::IconClock;
 using core::network::IconPoll;
@@ -23,9 +32,14 @@ MonitorNetwork::MonitorNetwork(core::network::NetworkDocument& document, core::l
         Icon icon{
             IconPoll(core::network::iconSetup(record, address)), std::make_unique<core::link::CommMessage>(),
             core::network::IdentitySchedule(core::network::IDENTITY_REFRESH_PERIOD,
-                                            std::chrono::duration_cast<std::chrono::milliseconds>(spread))};
+                                            std::chrono::duration_cast<std::chrono::milliseconds>(spread)),
+            std::make_unique<core::link::CommMessage>()};
         icon.poll.prepareMessage(*icon.message);
         m_port.Register(*icon.message, false);
+        if (m_pages == IdentityPages::MonitorSchedule) {
+            icon.page->ownerKey = PAGE_OWNER_KEYS + address;
+            m_port.Register(*icon.page, false);
+        }
         m_icons.push_back(std::move(icon));
     }
     m_port.wake();
@@ -34,6 +48,7 @@ MonitorNetwork::MonitorNetwork(core::network::NetworkDocument& document, core::l
 MonitorNetwork::~MonitorNetwork() {
     for (Icon& icon : m_icons) {
         m_port.retire(std::move(icon.message));
+        m_port.retire(std::move(icon.page));
     }
 }
 
@@ -56,6 +71,7 @@ void MonitorNetwork::tick(IconClock::time_point now) {
 
 core::network::TickedNetwork::Step MonitorNetwork::pollStep(std::size_t position) {
     Icon& icon = m_icons[position];
+    takePage(icon);
     startTimers(icon, icon.poll.evaluate(*icon.message, m_now).timers);
     const auto read = m_pages == IdentityPages::MonitorSchedule ? icon.identity.after(icon.poll, m_now)
                                                                 : core::network::IdentityRead::None;
@@ -63,10 +79,11 @@ core::network::TickedNetwork::Step MonitorNetwork::pollStep(std::size_t position
     case core::network::IdentityRead::None:
         break;
     case core::network::IdentityRead::Changed:
-        icon.poll.requestIdentity();
+        startPage(icon);
         break;
     case core::network::IdentityRead::Periodic:
-        icon.poll.refreshConnection();
+        icon.poll.clearErrorCount();
+        startPage(icon);
         break;
     }
     // Nobody is there to answer the communication-delay question: the
@@ -93,6 +110,26 @@ void MonitorNetwork::refreshIconConnection(std::size_t position) {
     if (m_pages == IdentityPages::WindowCycle) {
         m_icons[position].poll.refreshConnection();
     }
+}
+
+void MonitorNetwork::takePage(Icon& icon) {
+    if (icon.pageInFlight && icon.page->status.load(std::memory_order_acquire) != core::link::COMM_NONE) {
+        icon.pageInFlight = false;
+        icon.poll.takePage(*icon.page);
+    }
+}
+
+void MonitorNetwork::startPage(Icon& icon) {
+    // One page at a time: a change while one is on its way is in the page
+    // that comes.
+    if (icon.pageInFlight) {
+        return;
+    }
+    core::protocol::fillMessage(*icon.page, icon.poll.pageRequest());
+    icon.page->status.store(core::link::COMM_NONE, std::memory_order_relaxed);
+    icon.page->pending.store(1, std::memory_order_release);
+    icon.pageInFlight = true;
+    m_port.wake();
 }
 
 void MonitorNetwork::startTimers(Icon& icon, const core::network::IconTimers& timers) {

@@ -4,9 +4,9 @@
 // port, driven by the network window's own tick (core::network::tickIcons and
 // NetworkTick) and logging into the network's log as the window does. Its
 // owner also ticks it whenever an exchange ends, and it reads identity pages
-// on its own schedule (core::network::IdentitySchedule) instead of the
-// window's refresh of one icon per tick, so that on a busy line a flame
-// change is seen within a round of status requests.
+// on its own schedule (core::network::IdentitySchedule) and its own messages
+// instead of the window's refresh of one icon per tick, so that on a busy
+// line a flame change is seen within a round of status requests.
 #include "core/link/CommMessage.h"
 #include "core/link/CommPort.h"
 #include "core/network/IconPoll.h"
@@ -58,6 +58,12 @@ private:
         core::network::IconPoll poll;
         std::unique_ptr<core::link::CommMessage> message;
         core::network::IdentitySchedule identity;
+        // The scheduled identity pages go on a message of their own,
+        // registered right behind the icon's: the page follows the status
+        // request in the same round instead of taking its turn, so that a
+        // flame change never waits a second round for it.
+        std::unique_ptr<core::link::CommMessage> page;
+        bool pageInFlight = false;
     };
 
     std::size_t iconCount() const override { return m_icons.size(); }
@@ -73,6 +79,8 @@ private:
     bool logCommErrors() const override { return false; }
 
     void startTimers(Icon& icon, const core::network::IconTimers& timers);
+    void takePage(Icon& icon);
+    void startPage(Icon& icon);
 
     core::network::NetworkDocument& m_document;
     core::link::CommPort& m_port;

@@ -192,6 +192,17 @@ Evaluation IconPoll::processIdentityNow(const CommMessage& message) {
     return result;
 }
 
+Evaluation IconPoll::takePage(const CommMessage& page) {
+    Evaluation result;
+    if (page.status.load(std::memory_order_acquire) == COMM_DONE && !assignment_.inFlight() &&
+        replies_.takeIdentity(replyOf(page), address_)) {
+        requests_.identityTaken(replies_.serialNumber());
+        result.identityRead = true;
+    }
+    settleFlameState();
+    return result;
+}
+
 RequestStart IconPoll::startNextRequest(CommMessage& message, IconClock::time_point now,
                                         const WatchdogLimits& limits,
                                         const std::function<bool()>& askToExit) {

@@ -138,6 +138,16 @@ public:
     void identityTimer() { requests_.requestIdentity(); }
     void silentRetryTimer();
 
+    // Identity pages read on a message of the owner's own, beside the polls
+    // (the headless monitor's, so that a page never takes a status request's
+    // turn): the request to put into it, and its reply taken as the icon's
+    // own identity read takes one, with nothing of the poll in flight touched.
+    core::protocol::RequestFrame pageRequest() const { return commands_.readIdentity(address_); }
+    Evaluation takePage(const core::link::CommMessage& page);
+    // Refresh Connection's fresh error count, for an owner that reads the
+    // page itself.
+    void clearErrorCount() { errorCount_ = 0; }
+
     // The network window's commands.
     void refreshConnection();
     void requestIdentity() { requests_.requestIdentity(); }
