@@ -124,7 +124,7 @@ TEST_F(CommWorkerTest, EveryEndedExchangeIsToldOnTheDescriptorOwnersWaitOn) {
 
     const Bytes answers[] = {goodReply(1, STATUS_REPLY_LENGTH), corrupted(goodReply(1, STATUS_REPLY_LENGTH))};
     for (const Bytes& answer : answers) {
-        peer_->setScript([&answer](const Bytes&) { return PtyPeer::Answer{answer}; });
+        peer_->setScript([answer](const Bytes&) { return PtyPeer::Answer{answer}; });
         exchange(status);
         EXPECT_TRUE(raised(2000));
         ended.clear();
