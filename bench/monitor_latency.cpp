@@ -248,13 +248,15 @@ int main(int argc, char** argv) {
 
     std::mt19937 random(23);
     std::uniform_int_distribution<int> pause(300, 1300);
+    std::uniform_int_distribution<int> anyScanner(1, SCANNERS);
     std::vector<bool> flameOn(SCANNERS + 1, true);
-    int nextAddress = 0;
-    // Switches scanner after scanner (7 apart, so neighbours on the line are
-    // not always next) and tells which and to what.
+    // Switches a scanner drawn at random and tells which and to what. The
+    // draw keeps the moment of the change random against the round of
+    // polls: each switch follows the last one's report, which came right
+    // after that scanner's poll, so a fixed step from scanner to scanner
+    // would meet the round at much the same place every time.
     const auto switchOne = [&]() {
-        nextAddress = (nextAddress + 7) % SCANNERS;
-        const int address = nextAddress + 1;
+        const int address = anyScanner(random);
         flameOn[address] = !flameOn[address];
         sim.say("flame " + std::to_string(address) + (flameOn[address] ? " on\n" : " off\n"));
         return std::pair{address, std::string(flameOn[address] ? "flameOn" : "flameOff")};
