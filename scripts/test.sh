@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds SptComm and runs every test: all of them under AddressSanitizer with
 # UndefinedBehaviorSanitizer (which builds the three programs too), then those
-# that run the link worker and the simulator's server under ThreadSanitizer
-# (Qt itself is not built for it, so the GUI is left out there). Most tests wait on the line
-# rather than compute, so four run at once, and the next preset builds (at a
-# lower priority, its output kept until it is done) while the tests of the one
+# that run threads of the program (the link worker, the monitor's publisher,
+# the simulator's server) under ThreadSanitizer (Qt itself is not built for it,
+# so the GUI is left out there). Most tests wait on the line rather than
+# compute, so several run at once, and the next preset builds (at a lower
+# priority, its output kept until it is done) while the tests of the one
 # before run. `scripts/test.sh default` runs them on the plain optimised build,
 # with the benchmarks.
 # Usage: scripts/test.sh [preset ...]   (default: asan tsan)
