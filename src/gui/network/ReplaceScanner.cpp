@@ -108,8 +108,7 @@ void ReplaceScanner::poll() {
     if (m_progress) {
         m_progress->setStatus(services::qtText(m_run->statusLine()));
     }
-    showNotices();
-    if (!m_run) {
+    if (!showNotices()) {
         return;
     }
     if (m_serialWindow) {
@@ -122,7 +121,9 @@ void ReplaceScanner::poll() {
     if (m_run->ended()) {
         end();
     } else if (m_run->waitingForFile()) {
-        askSettingsFile();
+        if (!askSettingsFile()) {
+            return;
+        }
     } else if (m_run->serialWindowOpen() && !m_serialWindow && !m_serialWindowDue) {
         // Opened from a timer of its own: a timer's slot does not run again
         // while it is inside, and the run must go on polling while the window
@@ -132,11 +133,19 @@ void ReplaceScanner::poll() {
     }
 }
 
-void ReplaceScanner::showNotices() {
+bool ReplaceScanner::showNotices() {
+    const QPointer<ReplaceScanner> alive(this);
     m_asking = true;
-    while (auto notice = m_run->nextNotice()) {
+    while (m_run) {
+        const std::optional<core::Notice> notice = m_run->nextNotice();
+        if (!notice) {
+            break;
+        }
         const core::NoticeAnswer answer = services::Notices::current().show(*notice);
-        if (m_run->waitingForAnswer()) {
+        if (!alive) {
+            return false;
+        }
+        if (m_run && m_run->waitingForAnswer()) {
             // Taken at once, so that the serial-number window's next OK
             // finds the run ready for it.
             m_run->answer(answer);
@@ -144,13 +153,22 @@ void ReplaceScanner::showNotices() {
         }
     }
     m_asking = false;
+    return m_run != nullptr;
 }
 
-void ReplaceScanner::askSettingsFile() {
+bool ReplaceScanner::askSettingsFile() {
+    const QPointer<ReplaceScanner> alive(this);
     m_asking = true;
     const std::optional<QString> path = settings::FileEditBackup::askRestoreFile();
+    if (!alive) {
+        return false;
+    }
     m_asking = false;
+    if (!m_run) {
+        return false;
+    }
     m_run->chooseFile(path ? std::optional<std::filesystem::path>(path->toStdString()) : std::nullopt);
+    return true;
 }
 
 void ReplaceScanner::runSerialWindow() {
@@ -165,7 +183,11 @@ void ReplaceScanner::runSerialWindow() {
             m_run->enterSerial(serial.toStdString(), Clock::now());
         }
     });
+    const QPointer<ReplaceScanner> alive(this);
     const int result = services::Prompts::current().exec(window);
+    if (!alive) {
+        return;
+    }
     m_serialWindow = nullptr;
     // Closed by the operator: the procedure ends without a word.
     if (result != QDialog::Accepted && m_run && m_run->serialWindowOpen()) {

@@ -34,8 +34,11 @@ public:
 
 private:
     void poll();
-    void showNotices();
-    void askSettingsFile();
+    // Each waits for the operator in a nested event loop, in which the
+    // replacement may end or its window go away (closed, or the program
+    // ended by a signal); false when there is nothing left to go on with.
+    [[nodiscard]] bool showNotices();
+    [[nodiscard]] bool askSettingsFile();
     void runSerialWindow();
     void end();
 

@@ -71,6 +71,7 @@ private slots:
     void aRestoreFailingFiveTimesEndsWithoutSettings();
     void aUnitOfAnotherModelIsLeftWithItsOwnSettings();
     void aSerialNobodyHasIsANoteInTheWindow();
+    void theWindowGoingAwayUnderANoticeEndsTheReplacementWhole();
 
 private:
     void openNetwork();
@@ -390,6 +391,29 @@ void ReplaceScannerTest::aSerialNobodyHasIsANoteInTheWindow() {
              QStringList({"Replace Scanner?", "Replace Scanner Now", "Replacing Scanner"}));
     QCOMPARE(m_session->notices.texts().last(), keptSentence());
     QCOMPARE(m_line->bus.settings(FACTORY_ADDRESS)->serialNumber(), NEW_SERIAL);
+}
+
+// The program ending (a logout's SIGTERM ends it without questions) or the
+// network window closing while one of the replacement's notices waits for
+// the operator: the replacement ends there, the old scanner's settings kept
+// and nothing left behind.
+void ReplaceScannerTest::theWindowGoingAwayUnderANoticeEndsTheReplacementWhole() {
+    m_session->notices.answers = {NoticeAnswer::Yes, NoticeAnswer::Ok};
+    bool closed = false;
+    m_session->notices.whileShown = [this, &closed](const core::Notice& notice) {
+        if (QString::fromStdString(notice.text).contains("Disconnect the original scanner")) {
+            m_view.reset();
+            m_document.reset();
+            closed = true;
+        }
+    };
+    startReplacement();
+    QVERIFY(guitest::waitFor([&closed] { return closed; }, 30000));
+    // Whatever the gone replacement still had running has had its turn.
+    QTest::qWait(200);
+    QCOMPARE(m_session->notices.shown.size(), std::size_t{2});
+    QCOMPARE(keptFiles().size(), qsizetype{1});
+    QVERIFY(temporaryFiles().isEmpty());
 }
 
 GUITEST_MAIN(ReplaceScannerTest)
