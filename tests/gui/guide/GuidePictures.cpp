@@ -1,6 +1,7 @@
 // Makes the user guide's pictures: the program on its simulated line, taken
 // through the guide's first session (a network of live icons with one burner
-// tripped, the File Editor, the spectrum window recording a sample), each
+// tripped, the File Editor, the spectrum window recording a sample, the
+// replacement of a scanner asking for the new unit's serial number), each
 // window grabbed into a PNG of the folder named on the command line.
 // scripts/screenshots.sh runs it under Xvfb, so that the pictures can be
 // made again after any change to the windows.
@@ -13,12 +14,16 @@
 #include "gui/network/FlameIcon.h"
 #include "gui/network/GrfCommView.h"
 #include "gui/network/NetworkFileEditor.h"
+#include "gui/network/ReplaceScanner.h"
 #include "gui/services/Document.h"
 #include "sim/SteeringCommands.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -72,6 +77,14 @@ public:
             }
         }
         return nullptr;
+    }
+
+    // Answers the message box that is up, as the operator would.
+    static void press(QMessageBox::StandardButton button) {
+        auto* box = qobject_cast<QMessageBox*>(topLevel("QMessageBox"));
+        if (QAbstractButton* choice = box ? box->button(button) : nullptr) {
+            choice->click();
+        }
     }
 
 private:
@@ -148,7 +161,36 @@ int main(int argc, char** argv) {
                 sample->trigger();
             }
         },
-        [&] { pictures.save(Pictures::topLevel("gui::analysis::FftDialog"), "spectrum.png"); },
+        [&] {
+            QWidget* spectrum = Pictures::topLevel("gui::analysis::FftDialog");
+            pictures.save(spectrum, "spectrum.png");
+            if (spectrum) {
+                spectrum->close();
+            }
+            // The replacement asks whether to go on (answered Yes, as the
+            // operator would), saves the scanner's settings, then asks for
+            // the new unit's serial number in a window of its own.
+            if (gui::network::GrfCommView* view = pictures.network(); view && first) {
+                QTimer::singleShot(SETTLE_MS / 4, [] { Pictures::press(QMessageBox::Yes); });
+                view->select(*first);
+                view->replaceScanner().start();
+            }
+        },
+        // "Replace Scanner Now": the units are swapped on the simulated line
+        // as they stand.
+        [] { Pictures::press(QMessageBox::Ok); },
+        [&] {
+            auto* serialWindow =
+                qobject_cast<QDialog*>(Pictures::topLevel("gui::network::SetReplaceScannerSerialNumberDlg"));
+            pictures.save(serialWindow, "replacement.png");
+            // Closed without a number: the replacement ends and changes
+            // nothing.
+            if (serialWindow) {
+                serialWindow->reject();
+            }
+        },
+        // The replacement's end settles before the program ends.
+        [] {},
     });
     return QApplication::exec();
 }
