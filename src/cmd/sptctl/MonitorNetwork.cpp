@@ -75,16 +75,8 @@ core::network::TickedNetwork::Step MonitorNetwork::pollStep(std::size_t position
     startTimers(icon, icon.poll.evaluate(*icon.message, m_now).timers);
     const auto read = m_pages == IdentityPages::MonitorSchedule ? icon.identity.after(icon.poll, m_now)
                                                                 : core::network::IdentityRead::None;
-    switch (read) {
-    case core::network::IdentityRead::None:
-        break;
-    case core::network::IdentityRead::Changed:
-        startPage(icon);
-        break;
-    case core::network::IdentityRead::Periodic:
+    if (read == core::network::IdentityRead::Periodic) {
         icon.poll.clearErrorCount();
-        startPage(icon);
-        break;
     }
     // Nobody is there to answer the communication-delay question: the
     // monitor is told, keeps running, and the icon shows its time-out state.
@@ -99,6 +91,11 @@ core::network::TickedNetwork::Step MonitorNetwork::pollStep(std::size_t position
     };
     const auto start = icon.poll.startNextRequest(*icon.message, m_now, limits, delayed);
     startTimers(icon, start.timers);
+    // The page after the status request: a worker woken in between must not
+    // find the page waiting and the request not yet.
+    if (read != core::network::IdentityRead::None) {
+        startPage(icon);
+    }
     if (start.sent) {
         m_port.wake();
     }
