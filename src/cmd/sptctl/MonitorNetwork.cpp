@@ -93,10 +93,8 @@ core::network::TickedNetwork::Step MonitorNetwork::pollStep(std::size_t position
     startTimers(icon, start.timers);
     // The page after the status request: a worker woken in between must not
     // find the page waiting and the request not yet.
-    if (read != core::network::IdentityRead::None) {
-        startPage(icon);
-    }
-    if (start.sent) {
+    const bool pageSent = read != core::network::IdentityRead::None && startPage(icon);
+    if (start.sent || pageSent) {
         m_port.wake();
     }
     return Step::Done;
@@ -116,17 +114,17 @@ void MonitorNetwork::takePage(Icon& icon) {
     }
 }
 
-void MonitorNetwork::startPage(Icon& icon) {
+bool MonitorNetwork::startPage(Icon& icon) {
     // One page at a time: a change while one is on its way is in the page
     // that comes.
     if (icon.pageInFlight) {
-        return;
+        return false;
     }
     core::protocol::fillMessage(*icon.page, icon.poll.pageRequest());
     icon.page->status.store(core::link::COMM_NONE, std::memory_order_relaxed);
     icon.page->pending.store(1, std::memory_order_release);
     icon.pageInFlight = true;
-    m_port.wake();
+    return true;
 }
 
 void MonitorNetwork::startTimers(Icon& icon, const core::network::IconTimers& timers) {

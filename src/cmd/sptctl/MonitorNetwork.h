@@ -80,7 +80,8 @@ private:
 
     void startTimers(Icon& icon, const core::network::IconTimers& timers);
     void takePage(Icon& icon);
-    void startPage(Icon& icon);
+    // False when the icon's last page is still on its way.
+    bool startPage(Icon& icon);
 
     core::network::NetworkDocument& m_document;
     core::link::CommPort& m_port;
